@@ -1,0 +1,20 @@
+# cmake -DSRC=<file.xz> -DDST=<file> -P UnpackUnihan.cmake
+# Unpacks SRC to DST unless DST is already up to date. A missing SRC is not an
+# error: the tests that need the data then skip and say so.
+if(NOT EXISTS "${SRC}")
+  message(STATUS "Unicode Han database not found at ${SRC}: the tests that need it will skip")
+  file(REMOVE "${DST}")
+  return()
+endif()
+if(EXISTS "${DST}" AND "${DST}" IS_NEWER_THAN "${SRC}")
+  return()
+endif()
+find_program(XZ xz REQUIRED)
+get_filename_component(dir "${DST}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND ${XZ} -dc "${SRC}" OUTPUT_FILE "${DST}.part" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  file(REMOVE "${DST}.part")
+  message(FATAL_ERROR "cannot unpack ${SRC}: ${rc}")
+endif()
+file(RENAME "${DST}.part" "${DST}")
