@@ -3,7 +3,11 @@
 
 namespace norvane_private {
 
-int VarnokData::readVarnokBinary(const char*) { return -1; }
-int VarnokData::readVarnokBinaryBuf(const char*, unsigned int) { return 0; }
+int VarnokData::readVarnokBinary(const char*) {
+    return -1;
+}
+int VarnokData::readVarnokBinaryBuf(const char*, unsigned int) {
+    return 0;
+}
 
 }  // namespace norvane_private

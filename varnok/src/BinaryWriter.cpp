@@ -3,6 +3,8 @@
 
 namespace norvane_private {
 
-int VarnokData::write(const char*, int) const { return -1; }
+int VarnokData::write(const char*, int) const {
+    return -1;
+}
 
 }  // namespace norvane_private

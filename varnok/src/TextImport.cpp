@@ -3,6 +3,8 @@
 
 namespace norvane_private {
 
-int VarnokData::readVarnok(const char*) { return -1; }
+int VarnokData::readVarnok(const char*) {
+    return -1;
+}
 
 }  // namespace norvane_private

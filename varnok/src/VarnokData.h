@@ -21,7 +21,7 @@
 namespace norvane_private {
 
 class RefCountObj {
-public:
+  public:
     virtual ~RefCountObj() = default;
     // Shares held by handles. Plain integer: handles sharing one object are
     // used from one thread at a time.
@@ -42,6 +42,14 @@ struct CidEntry {
     std::uint8_t residual = 0;
     std::uint16_t cid = 0;
 };
+
+// Field names of the twelve properties, indexed by varnokPropT. The text
+// import searches for them in this order; the listing writes them.
+constexpr int kNumProperties = 12;
+inline constexpr const char* kPropertyNames[kNumProperties] = {
+    "kRSUnicode",   "kRSKangXi",         "kRSKanWa",      "kRSKorean",
+    "kRSJapanese",  "kRSZefra_Japan1_6", "kTotalStrokes", "kHanyuPinlu",
+    "kJapaneseKun", "kJapaneseOn",       "kMandarin",     "kHanYu"};
 
 // Source-flag bits of a CharRecord: bits 0 to 4 for the radical-stroke
 // sources 0 to 4, bit 5 when CID entries are present, bit 7 when a second
@@ -98,7 +106,7 @@ constexpr unsigned kAliasCid = 656;
 constexpr std::size_t kCidTableSize = kLastTableCid - kFirstTableCid + 1;  // 21,934
 
 class VarnokData : public RefCountObj {
-public:
+  public:
     VarnokData();
     ~VarnokData() override;
 

@@ -9,7 +9,9 @@ namespace norvane {
 using norvane_private::VarnokData;
 
 namespace {
-void takeShare(VarnokData* data) { ++data->refCount; }
+void takeShare(VarnokData* data) {
+    ++data->refCount;
+}
 
 void releaseShare(VarnokData* data) {
     if (--data->refCount == 0) {
@@ -40,7 +42,9 @@ VarnokMgr& VarnokMgr::operator=(const VarnokMgr& other) {
     return *this;
 }
 
-VarnokMgr::~VarnokMgr() { releaseShare(data); }
+VarnokMgr::~VarnokMgr() {
+    releaseShare(data);
+}
 
 bool VarnokMgr::VersionCheck(short first, short second) {
     // Compared as numbers: a stored version of 32768 or more never matches.
@@ -48,7 +52,9 @@ bool VarnokMgr::VersionCheck(short first, short second) {
            second == static_cast<int>(data->versionSecond);
 }
 
-bool VarnokMgr::IsValid() { return data->valid; }
+bool VarnokMgr::IsValid() {
+    return data->valid;
+}
 
 void VarnokMgr::setRadixStrokeSourcePref(varnokPropT* prefs) {
     for (std::size_t i = 0; i < data->sourcePreference.size(); ++i) {
@@ -56,33 +62,57 @@ void VarnokMgr::setRadixStrokeSourcePref(varnokPropT* prefs) {
     }
 }
 
-int VarnokMgr::readVarnok(char* path) { return data->readVarnok(path); }
+int VarnokMgr::readVarnok(char* path) {
+    return data->readVarnok(path);
+}
 
-int VarnokMgr::write(char* path, int binary) { return data->write(path, binary); }
+int VarnokMgr::write(char* path, int binary) {
+    return data->write(path, binary);
+}
 
-int VarnokMgr::readVarnokBinary(char* path) { return data->readVarnokBinary(path); }
+int VarnokMgr::readVarnokBinary(char* path) {
+    return data->readVarnokBinary(path);
+}
 
 int VarnokMgr::readVarnokBinaryBuf(char* buffer, unsigned int size) {
     return data->readVarnokBinaryBuf(buffer, size);
 }
 
-int VarnokMgr::radix(int cp, varnokPropT source, int n) { return data->radix(cp, source, n); }
+int VarnokMgr::radix(int cp, varnokPropT source, int n) {
+    return data->radix(cp, source, n);
+}
 
-int VarnokMgr::radix(int cp, int n) { return data->radix(cp, n); }
+int VarnokMgr::radix(int cp, int n) {
+    return data->radix(cp, n);
+}
 
-int VarnokMgr::stroke(int cp, varnokPropT source, int n) { return data->stroke(cp, source, n); }
+int VarnokMgr::stroke(int cp, varnokPropT source, int n) {
+    return data->stroke(cp, source, n);
+}
 
-int VarnokMgr::stroke(int cp, int n) { return data->stroke(cp, n); }
+int VarnokMgr::stroke(int cp, int n) {
+    return data->stroke(cp, n);
+}
 
-int VarnokMgr::totalStrokes(int cp) { return data->totalStrokes(cp); }
+int VarnokMgr::totalStrokes(int cp) {
+    return data->totalStrokes(cp);
+}
 
-int VarnokMgr::totalZefraStrokes(int cp, int n) { return data->totalZefraStrokes(cp, n); }
+int VarnokMgr::totalZefraStrokes(int cp, int n) {
+    return data->totalZefraStrokes(cp, n);
+}
 
-int VarnokMgr::getZefraCID(int cp, int n) { return data->getZefraCID(cp, n); }
+int VarnokMgr::getZefraCID(int cp, int n) {
+    return data->getZefraCID(cp, n);
+}
 
-int VarnokMgr::getNumVals(int cp, varnokPropT prop) { return data->getNumVals(cp, prop); }
+int VarnokMgr::getNumVals(int cp, varnokPropT prop) {
+    return data->getNumVals(cp, prop);
+}
 
-int VarnokMgr::getUTF32ForCID(unsigned int cid) { return data->getUTF32ForCID(cid); }
+int VarnokMgr::getUTF32ForCID(unsigned int cid) {
+    return data->getUTF32ForCID(cid);
+}
 
 std::vector<std::string>& VarnokMgr::getPronounceData(std::vector<std::string>& list, int cp,
                                                       varnokPropT prop) {

@@ -55,7 +55,7 @@ enum varnokPropT : int {
 };
 
 class VARNOK_API VarnokMgr {
-public:
+  public:
     // A handle onto a new, empty database: not valid, version 1.4, default
     // source preference. Throws std::bad_alloc when memory is short.
     VarnokMgr();
@@ -129,7 +129,7 @@ public:
     // stored) when cp has none.
     int getkHanYuData(unsigned int cp, int* volume, int* page, int* position, int* isVirtual);
 
-private:
+  private:
     norvane_private::VarnokData* data;
     std::uint16_t versionFirst;
     std::uint16_t versionSecond;
