@@ -28,6 +28,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config looks only at packages built for the target, never at the
+# host's .pc files (whose headers and libraries are Linux ones).
+set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig:${CMAKE_FIND_ROOT_PATH}/share/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 
 # Link the compiler's runtime (libgcc, libstdc++, winpthread) into every
 # executable and DLL, so that the outputs need no DLL besides each other and
@@ -38,12 +42,20 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # Tests, test discovery and anything else CMake runs for the target go
-# through Wine, with its own diagnostics silenced.
+# through Wine (see wine-run.sh for why a wrapper).
 find_program(NORVANE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(NOT NORVANE_WINE64)
   message(FATAL_ERROR
     "wine64 not found (looked on PATH and in /usr/lib/wine): install the Debian "
     "package wine64 to run the Windows tests, or pass -DNORVANE_WINE64=<path>.")
 endif()
+get_filename_component(NORVANE_WINE_DIR ${NORVANE_WINE64} DIRECTORY)
+find_program(NORVANE_WINESERVER NAMES wineserver64 wineserver
+  HINTS ${NORVANE_WINE_DIR} NO_CMAKE_FIND_ROOT_PATH)
+if(NOT NORVANE_WINESERVER)
+  message(FATAL_ERROR
+    "wineserver not found beside ${NORVANE_WINE64}: the Debian package wine64 "
+    "is incomplete; pass -DNORVANE_WINESERVER=<path>.")
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  ${CMAKE_COMMAND} -E env WINEDEBUG=-all ${NORVANE_WINE64})
+  sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${NORVANE_WINE64} ${NORVANE_WINESERVER})
