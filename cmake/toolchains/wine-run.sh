@@ -20,9 +20,11 @@ shift 2
 WINEDEBUG=-all
 export WINEDEBUG
 
+# The server and the background processes must not inherit the lock's
+# descriptor either, or they would hold the lock for their whole life.
 start_server() {
-    if "$wineserver" -p10 </dev/null >/dev/null 2>&1; then
-        "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1
+    if "$wineserver" -p10 </dev/null >/dev/null 2>&1 9>&-; then
+        "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
     fi
 }
 
