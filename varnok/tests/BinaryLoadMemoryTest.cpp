@@ -1,62 +1,14 @@
 // A load allocates in proportion to its input, whatever counts the input
-// claims. This program replaces the global operator new to count the bytes
-// allocated while a load runs, and refuses any allocation beyond a cap so
-// that a faulty loader fails the test instead of exhausting the machine.
+// claims. This program replaces the global operator new (CountingAllocator)
+// to count the bytes allocated while a load runs.
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "BinaryTestSupport.h"
-
-namespace {
-
-bool counting = false;
-std::size_t allocated = 0;
-constexpr std::size_t kCap = 256u << 20;  // far beyond anything the inputs below justify
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) {
-        allocated += size;
-        if (allocated > kCap) {
-            throw std::bad_alloc();
-        }
-    }
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return ::operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -65,16 +17,14 @@ using varnok_test::BinaryImage;
 // Bytes allocated while fn runs.
 template <class Fn>
 std::size_t allocatedDuring(Fn fn) {
-    allocated = 0;
-    counting = true;
+    varnok_test::startCounting();
     try {
         fn();
     } catch (...) {
-        counting = false;
+        varnok_test::stopCounting();
         throw;
     }
-    counting = false;
-    return allocated;
+    return varnok_test::stopCounting();
 }
 
 struct Case {
