@@ -1,16 +1,15 @@
 // Loading the binary database from a file or a caller's buffer.
 //
-// Both loaders run one decoder over a contiguous range of bytes: the buffer
-// loader over the caller's buffer, the file loader over the file's contents,
-// read whole. They differ only in how they report the decoder's outcome.
+// Both loaders run one decoder over one byte reader: for the buffer loader
+// the reader holds the caller's whole buffer, for the file loader it reads
+// the file through a small window that it refills as the decoder asks for
+// bytes. The loaders differ only in how they report the decoder's outcome.
 //
-// Input is never trusted further than its own length. Each block is first
-// measured: how many of the entries its head promises are present whole, and
-// how many pool elements those entries need. Only then are the block's lists
-// sized (exactly, so that filling them moves nothing) and filled, from bytes
-// already known to be there. A load therefore allocates in proportion to the
-// input it is given, whatever counts that input claims, and an entry cut off
-// by the end of the input is not taken at all.
+// Input is never trusted further than its own length. A piece is taken only
+// when the input holds it whole; an entry cut off by the end of the input is
+// not taken at all. A list is sized from its stored count only as far as the
+// rest of the input could hold its entries, so a load allocates in
+// proportion to its input, whatever counts that input claims.
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -32,16 +31,35 @@ enum class Outcome {
     Loaded
 };
 
-// A cursor over the input that reads numbers in the byte order the header
-// names. It does not check bounds: callers check remaining() first.
+// The largest piece the decoder asks for at once: a character record with
+// 255 radical-stroke and 255 CID entries.
+constexpr std::size_t kLargestPiece = kRecordHeadSize + 255 * kRadStrokeSize + 255 * kCidEntrySize;
+// The file loader's window: large enough for any piece, small enough to stay
+// in the cache and to come from the allocator's reused memory.
+constexpr std::size_t kWindowSize = 64 * 1024;
+static_assert(kWindowSize >= kLargestPiece, "the window must hold any piece");
+
+// A cursor over the input. ensure(n) makes n bytes available at the cursor,
+// refilling the window from the file when there is one; the readers below
+// it do not check bounds and may only take what ensure() granted. Numbers
+// are read in the byte order the header names.
 class ByteReader {
   public:
-    ByteReader(const unsigned char* begin, const unsigned char* end, bool bigEndian)
-        : pos_(begin), end_(end), bigEndian_(bigEndian) {}
+    // Over a buffer held whole in memory.
+    ByteReader(const unsigned char* data, std::size_t size) : pos_(data), end_(data + size) {}
+    // Over an open file, whose length is given when known (else 0).
+    ByteReader(std::istream& file, std::size_t length)
+        : file_(&file), unread_(length), window_(new unsigned char[kWindowSize]) {
+        pos_ = end_ = window_.get();
+    }
 
-    std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
-    const unsigned char* pos() const { return pos_; }
-    const unsigned char* end() const { return end_; }
+    void setBigEndian(bool bigEndian) { bigEndian_ = bigEndian; }
+
+    bool ensure(std::size_t n) { return available() >= n || refill(n); }
+    // Bytes the input still holds, as far as is known: those in hand and
+    // those of the file not yet read. Bounds the sizing of lists.
+    std::size_t remaining() const { return available() + unread_; }
+    const unsigned char* peek() const { return pos_; }
 
     std::uint8_t u8() { return *pos_++; }
     std::uint16_t u16() {
@@ -55,6 +73,7 @@ class ByteReader {
         const std::uint32_t b = u16();
         return bigEndian_ ? (a << 16 | b) : (b << 16 | a);
     }
+    // The next n bytes, valid until the next ensure().
     const unsigned char* take(std::size_t n) {
         const unsigned char* p = pos_;
         pos_ += n;
@@ -62,71 +81,39 @@ class ByteReader {
     }
 
   private:
-    const unsigned char* pos_;
-    const unsigned char* end_;
-    bool bigEndian_;
-};
+    std::size_t available() const { return static_cast<std::size_t>(end_ - pos_); }
 
-struct BlockHead {
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-    std::size_t records = 0;
-    std::size_t readingSets = 0;
-    std::size_t hanYu = 0;
-};
-
-// What of a block the input holds whole, and the pool sizes those entries
-// need. The entries of each list are taken up to the first one cut off;
-// the lists after a cut-off one are not present at all.
-struct BlockExtent {
-    std::size_t records = 0;
-    std::size_t readingSets = 0;
-    std::size_t hanYu = 0;
-    std::size_t radStrokes = 0;
-    std::size_t cidEntries = 0;
-    std::size_t readings = 0;
-    bool complete = false;  // every entry the head promises is present
-};
-
-BlockExtent measureBlock(const ByteReader& in, const BlockHead& head) {
-    BlockExtent extent;
-    const unsigned char* p = in.pos();
-    const unsigned char* const end = in.end();
-    auto left = [&] { return static_cast<std::size_t>(end - p); };
-
-    for (; extent.records < head.records; ++extent.records) {
-        if (left() < kRecordHeadSize) {
-            return extent;
+    bool refill(std::size_t n) {
+        if (file_ == nullptr || n > kWindowSize) {
+            return false;
         }
-        const std::size_t radStrokes = p[2];
-        const std::size_t cids = p[3];
-        const std::size_t size =
-            kRecordHeadSize + kRadStrokeSize * radStrokes + kCidEntrySize * cids;
-        if (left() < size) {
-            return extent;
+        // Move the bytes in hand to the front of the window and fill the rest.
+        const std::size_t kept = available();
+        std::memmove(window_.get(), pos_, kept);
+        pos_ = window_.get();
+        end_ = pos_ + kept;
+        while (available() < n && *file_) {
+            file_->read(reinterpret_cast<char*>(window_.get() + available()),
+                        static_cast<std::streamsize>(kWindowSize - available()));
+            const auto got = static_cast<std::size_t>(file_->gcount());
+            end_ += got;
+            unread_ = unread_ > got ? unread_ - got : 0;
         }
-        extent.radStrokes += radStrokes;
-        extent.cidEntries += cids;
-        p += size;
+        return available() >= n;
     }
-    for (; extent.readingSets < head.readingSets; ++extent.readingSets) {
-        if (left() < kReadingSetHeadSize) {
-            return extent;
-        }
-        const std::size_t strings = std::size_t{p[0]} + p[1] + p[2] + p[3];
-        const unsigned char* q = p + kReadingSetHeadSize;
-        for (std::size_t i = 0; i < strings; ++i) {
-            if (q == end || static_cast<std::size_t>(end - q) - 1 < *q) {
-                return extent;
-            }
-            q += 1 + *q;
-        }
-        extent.readings += strings;
-        p = q;
-    }
-    extent.hanYu = std::min(head.hanYu, left() / kHanYuSize);
-    extent.complete = extent.hanYu == head.hanYu;
-    return extent;
+
+    const unsigned char* pos_ = nullptr;
+    const unsigned char* end_ = nullptr;
+    bool bigEndian_ = false;
+    std::istream* file_ = nullptr;
+    std::size_t unread_ = 0;
+    std::unique_ptr<unsigned char[]> window_;
+};
+
+// Entries of count that the rest of the input could hold at entrySize bytes
+// each at least: what a list may be sized for.
+std::size_t believable(std::size_t count, const ByteReader& in, std::size_t entrySize) {
+    return std::min(count, in.remaining() / entrySize);
 }
 
 // A stored string is read whole; like the C string it once was, it ends at
@@ -137,16 +124,18 @@ std::size_t cutAtNul(const unsigned char* bytes, std::size_t length) {
                           : length;
 }
 
-// Fills the block with the entries measured, all of which the input holds.
-void fillBlock(VarnokData& data, RangeBlock& block, ByteReader& in, const BlockExtent& extent) {
-    block.records.reserve(extent.records);
-    block.radStrokes.reserve(extent.radStrokes);
-    block.cidEntries.reserve(extent.cidEntries);
-    block.readingSets.reserve(extent.readingSets);
-    block.readings.reserve(extent.readings);
-    block.hanYu.reserve(extent.hanYu);
-
-    for (std::size_t i = 0; i < extent.records; ++i) {
+bool readRecords(VarnokData& data, RangeBlock& block, ByteReader& in, std::size_t count) {
+    block.records.reserve(believable(count, in, kRecordHeadSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.ensure(kRecordHeadSize)) {
+            return false;
+        }
+        const std::size_t numRadStrokes = in.peek()[2];
+        const std::size_t numCids = in.peek()[3];
+        if (!in.ensure(kRecordHeadSize + kRadStrokeSize * numRadStrokes +
+                       kCidEntrySize * numCids)) {
+            return false;
+        }
         CharRecord rec;
         rec.totalStrokes = in.u8();
         rec.sourceFlags = in.u8();  // as stored, not compared with the counts
@@ -154,14 +143,14 @@ void fillBlock(VarnokData& data, RangeBlock& block, ByteReader& in, const BlockE
         rec.numCids = in.u8();
         rec.radStrokeStart = static_cast<std::uint32_t>(block.radStrokes.size());
         rec.cidStart = static_cast<std::uint32_t>(block.cidEntries.size());
-        for (unsigned k = 0; k < rec.numRadStrokes; ++k) {
+        for (std::size_t k = 0; k < numRadStrokes; ++k) {
             RadStroke rs;
             rs.radical = in.u8();
             rs.residual = in.u8();
             block.radStrokes.push_back(rs);
         }
         const std::int32_t cp = codePointAt(block, i);
-        for (unsigned k = 0; k < rec.numCids; ++k) {
+        for (std::size_t k = 0; k < numCids; ++k) {
             CidEntry entry;
             entry.cid = in.u16();
             entry.radical = in.u8();
@@ -172,15 +161,27 @@ void fillBlock(VarnokData& data, RangeBlock& block, ByteReader& in, const BlockE
         }
         block.records.push_back(rec);
     }
-    for (std::size_t i = 0; i < extent.readingSets; ++i) {
+    return true;
+}
+
+bool readReadingSets(RangeBlock& block, ByteReader& in, std::size_t count) {
+    block.readingSets.reserve(believable(count, in, kReadingSetHeadSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.ensure(kReadingSetHeadSize)) {
+            return false;
+        }
         ReadingSet set;
         set.firstReading = static_cast<std::uint32_t>(block.readings.size());
         std::size_t strings = 0;
-        for (std::uint8_t& count : set.counts) {
-            count = in.u8();
-            strings += count;
+        for (std::uint8_t& n : set.counts) {
+            n = in.u8();
+            strings += n;
         }
         for (std::size_t k = 0; k < strings; ++k) {
+            if (!in.ensure(1) || !in.ensure(1 + std::size_t{*in.peek()})) {
+                block.readings.resize(set.firstReading);  // no part of a cut-off set
+                return false;
+            }
             const std::size_t length = in.u8();
             const unsigned char* bytes = in.take(length);
             block.readings.emplace_back(reinterpret_cast<const char*>(bytes),
@@ -188,7 +189,15 @@ void fillBlock(VarnokData& data, RangeBlock& block, ByteReader& in, const BlockE
         }
         block.readingSets.push_back(set);
     }
-    for (std::size_t i = 0; i < extent.hanYu; ++i) {
+    return true;
+}
+
+bool readHanYu(RangeBlock& block, ByteReader& in, std::size_t count) {
+    block.hanYu.reserve(believable(count, in, kHanYuSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.ensure(kHanYuSize)) {
+            return false;
+        }
         HanYuRef ref;
         ref.volume = in.u8();
         ref.page = in.u16();
@@ -196,93 +205,59 @@ void fillBlock(VarnokData& data, RangeBlock& block, ByteReader& in, const BlockE
         ref.isVirtual = in.u8();
         block.hanYu.push_back(ref);
     }
+    return true;
 }
 
-// Replaces the database with the one held in bytes[0, size). Nothing changes
-// until the whole header is present; from then on the version pair is the
-// input's and the block list holds what has been read, the block that
-// failed, if any, last and holding the entries present whole before the cut.
-// The CID table is updated as CIDs are read and never cleared.
-Outcome decode(VarnokData& data, const unsigned char* bytes, std::size_t size) {
-    if (size < kMagicSize) {
+// Appends the next block to the database. False when the input does not
+// hold it whole; the block is then kept with the entries read before the
+// cut, unless even its head was cut off.
+bool readBlock(VarnokData& data, ByteReader& in) {
+    if (!in.ensure(kBlockHeadSize)) {
+        return false;
+    }
+    RangeBlock& block = data.blocks.emplace_back();
+    block.first = static_cast<std::int32_t>(in.u32());
+    block.last = static_cast<std::int32_t>(in.u32());
+    const std::size_t records = in.u16();
+    const std::size_t readingSets = in.u16();
+    const std::size_t hanYu = in.u16();
+    return readRecords(data, block, in, records) && readReadingSets(block, in, readingSets) &&
+           readHanYu(block, in, hanYu);
+}
+
+// Replaces the database with the one the reader holds. Nothing changes until
+// the whole header is present; from then on the version pair is the input's
+// and the block list holds what has been read. The CID table is updated as
+// CIDs are read and never cleared.
+Outcome decode(VarnokData& data, ByteReader& in) {
+    if (!in.ensure(kMagicSize)) {
         return Outcome::ShortMagic;
     }
-    if (std::memcmp(bytes, kBinaryMagic, kMagicSize) != 0) {
+    if (std::memcmp(in.take(kMagicSize), kBinaryMagic, kMagicSize) != 0) {
         return Outcome::WrongMagic;
     }
-    if (size == kMagicSize) {
+    if (!in.ensure(1)) {
         return Outcome::EndsAfterMagic;
     }
-    if (size < kHeaderSize) {
+    if (!in.ensure(kHeaderSize - kMagicSize)) {
         return Outcome::EndsInHeader;
     }
-    const bool bigEndian = (bytes[kMagicSize] & kByteOrderBigEndian) != 0;
-    ByteReader in(bytes + kMagicSize + 1, bytes + size, bigEndian);
+    in.setBigEndian((in.u8() & kByteOrderBigEndian) != 0);
     data.versionFirst = in.u16();
     data.versionSecond = in.u16();
     // Unsigned, as the writer stores it: every count from 0 to 65,535 loads.
     const std::size_t blockCount = in.u16();
 
     data.blocks.clear();
-    data.blocks.reserve(std::min(blockCount, in.remaining() / kBlockHeadSize));
+    data.blocks.reserve(believable(blockCount, in, kBlockHeadSize));
     for (std::size_t b = 0; b < blockCount; ++b) {
-        if (in.remaining() < kBlockHeadSize) {
-            return Outcome::EndsInBlock;
-        }
-        BlockHead head;
-        head.first = static_cast<std::int32_t>(in.u32());
-        head.last = static_cast<std::int32_t>(in.u32());
-        head.records = in.u16();
-        head.readingSets = in.u16();
-        head.hanYu = in.u16();
-
-        RangeBlock& block = data.blocks.emplace_back();
-        block.first = head.first;
-        block.last = head.last;
-        const BlockExtent extent = measureBlock(in, head);
-        fillBlock(data, block, in, extent);
-        if (!extent.complete) {
+        if (!readBlock(data, in)) {
             return Outcome::EndsInBlock;
         }
     }
     // Bytes after the last block are not looked at.
     data.valid = true;
     return Outcome::Loaded;
-}
-
-// Reads the rest of an open file into memory. False on a read error.
-bool readWhole(std::ifstream& file, std::unique_ptr<unsigned char[]>& bytes, std::size_t& size) {
-    // Sized from the file's length when it can be told, with one byte to
-    // spare so that the end is seen without growing the buffer.
-    std::size_t capacity = 64 * 1024;
-    if (file.seekg(0, std::ios::end)) {
-        const std::streamoff length = file.tellg();
-        if (length >= 0) {
-            capacity = static_cast<std::size_t>(length) + 1;
-        }
-    }
-    file.clear();
-    file.seekg(0, std::ios::beg);
-
-    bytes.reset(new unsigned char[capacity]);
-    size = 0;
-    for (;;) {
-        file.read(reinterpret_cast<char*>(bytes.get() + size),
-                  static_cast<std::streamsize>(capacity - size));
-        size += static_cast<std::size_t>(file.gcount());
-        if (file.bad()) {
-            return false;
-        }
-        if (file.eof()) {
-            return true;
-        }
-        // Full and not at the end: the file has grown, or its length was
-        // unknown.
-        std::unique_ptr<unsigned char[]> larger(new unsigned char[2 * capacity]);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity *= 2;
-    }
 }
 
 }  // namespace
@@ -292,19 +267,24 @@ int VarnokData::readVarnokBinary(const char* path) {
     if (!file) {
         return -1;
     }
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t size = 0;
-    if (!readWhole(file, bytes, size)) {
-        return -1;
+    // The file's length, where it can be told, lets lists be sized at once.
+    std::size_t length = 0;
+    if (file.seekg(0, std::ios::end)) {
+        const std::streamoff end = file.tellg();
+        length = end > 0 ? static_cast<std::size_t>(end) : 0;
     }
+    file.clear();
+    file.seekg(0, std::ios::beg);
+    ByteReader in(file, length);
     // Unlike the buffer loader, the file loader has one failure result: a
     // file without the magic and one that ends early, in the header or in a
     // block, are all -1.
-    return decode(*this, bytes.get(), size) == Outcome::Loaded ? 0 : -1;
+    return decode(*this, in) == Outcome::Loaded ? 0 : -1;
 }
 
 int VarnokData::readVarnokBinaryBuf(const char* buffer, unsigned int size) {
-    switch (decode(*this, reinterpret_cast<const unsigned char*>(buffer), size)) {
+    ByteReader in(reinterpret_cast<const unsigned char*>(buffer), size);
+    switch (decode(*this, in)) {
         case Outcome::Loaded:
             return static_cast<int>(size);
         case Outcome::EndsAfterMagic:

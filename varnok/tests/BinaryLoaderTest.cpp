@@ -291,18 +291,21 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
 }
 
 TEST(BinaryLoader, BlockCountIsUnsigned) {
+    // 560 KB: the file loader reads it through many refills of its window.
     BinaryImage image;
     image.header(1, 4, 40000);
     for (int b = 0; b < 40000; ++b) {
         image.blockHead(b * 2, b * 2, 0, 0, 0);
     }
-    image.u8(0xEE);  // ignored
-    VarnokMgr mgr;
-    EXPECT_EQ(loadBuf(mgr, image.bytes()), static_cast<int>(image.size()));
-    EXPECT_TRUE(mgr.IsValid());
     std::string expected = image.bytes();
-    expected.pop_back();
-    EXPECT_EQ(writeToString(mgr, 1), expected);
+    image.u8(0xEE);  // ignored
+    VarnokMgr fromBuf;
+    EXPECT_EQ(loadBuf(fromBuf, image.bytes()), static_cast<int>(image.size()));
+    EXPECT_TRUE(fromBuf.IsValid());
+    EXPECT_EQ(writeToString(fromBuf, 1), expected);
+    VarnokMgr fromFile;
+    EXPECT_EQ(loadFile(fromFile, image.bytes()), 0);
+    EXPECT_EQ(writeToString(fromFile, 1), expected);
 }
 
 TEST(BinaryLoader, CidTableIsRebuiltAsCidsAreReadWithoutClearing) {
