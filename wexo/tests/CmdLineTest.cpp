@@ -284,8 +284,8 @@ TEST_F(CmdLineParse, EdgeCases) {
     }
 }
 
-TEST_F(CmdLineParse, DefaultFolderIsCutAtTheLastBackslashOnly) {
-    // A forward slash in the current directory's name is no separator.
+TEST_F(CmdLineParse, RootDirectoryGivesNoDefaultFolder) {
+    // The current directory comes in the Windows spelling.
     ASSERT_EQ(CmdLine::GetCurrentDir().find(L'/'), std::wstring::npos);
     std::filesystem::current_path("/");
     CmdLine cmdLine;
