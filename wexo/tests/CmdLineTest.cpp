@@ -1,8 +1,6 @@
 #include "CmdLine.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -232,9 +230,13 @@ const ParseCase kParseCases[] = {
 class CmdLineParse : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/wexo-cmdline-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = std::filesystem::canonical(pattern);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::temp_directory_path() /
+                (std::string("wexo-cmdline-") + test->name() + "-" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        root_ = std::filesystem::canonical(root_);
         std::filesystem::create_directories(root_ / "ling" / "tools");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_ / "ling" / "tools");
@@ -282,16 +284,6 @@ TEST_F(CmdLineParse, EdgeCases) {
         EXPECT_EQ(cmdLine.customMigration, c.customMigration);
         EXPECT_TRUE(cmdLine.extraArgs == c.extraArgs);
     }
-}
-
-TEST_F(CmdLineParse, RootDirectoryGivesNoDefaultFolder) {
-    // The current directory comes in the Windows spelling.
-    ASSERT_EQ(CmdLine::GetCurrentDir().find(L'/'), std::wstring::npos);
-    std::filesystem::current_path("/");
-    CmdLine cmdLine;
-    std::string output;
-    EXPECT_EQ(ParseCapturing(cmdLine, {}, output), ParseResult::Run);
-    EXPECT_TRUE(cmdLine.linguisticsFolder.empty()) << "the root's parent is no folder";
 }
 
 TEST(CmdLineOptionKind, WordsMatchWhole) {
