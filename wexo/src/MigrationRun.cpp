@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "CmdLine.h"
@@ -200,16 +201,19 @@ int RunMigrationTool(int argc, wchar_t** argv) {
 
     std::cout << "\nMigrating User Dictionary words from old clam format to QZ6 format... ";
 
-    norvane::LinguisticManager manager(nullptr, folderSpec);
+    // The manager lives until after the key press; it is built inside the
+    // guard so that a library that throws, here or in the migration call,
+    // is reported like any result the tool cannot name instead of ending the
+    // process abnormally.
+    std::optional<norvane::LinguisticManager> manager;
     short code = 0;
     bool succeeded = false;
     try {
+        manager.emplace(nullptr, folderSpec);
         succeeded = cmdLine.customMigration
-                        ? manager.MigrateCustomUD(sourceSpec, destinationSpec, language, code)
-                        : manager.MigrateUD(false, code);
+                        ? manager->MigrateCustomUD(sourceSpec, destinationSpec, language, code)
+                        : manager->MigrateUD(false, code);
     } catch (const std::exception&) {
-        // A library that throws has not migrated: report it like any result
-        // the tool cannot name, instead of ending the process abnormally.
         succeeded = false;
         code = 0;
     }

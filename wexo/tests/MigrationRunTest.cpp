@@ -96,17 +96,17 @@ RunResult RunWexo(const RunOptions& options) {
     bool exited = false;
     bool outOpen = true, errOpen = true;
     while (Clock::now() < deadline && (outOpen || errOpen || !exited)) {
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        // A closed pipe is left out, so that poll does not report it again.
+        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
         poll(fds, 2, 50);
         for (int k = 0; k < 2; ++k) {
-            if (fds[k].revents == 0)
+            if (fds[k].fd < 0 || fds[k].revents == 0)
                 continue;
             char buffer[4096];
             const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
             bool& open = k == 0 ? outOpen : errOpen;
             if (n <= 0) {
                 open = false;
-                fds[k].fd = -1;
             } else {
                 (k == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
                 lastOutput = Clock::now();
