@@ -29,6 +29,11 @@ cmake -S "$root" -B "$build" \
 cmake --build "$build" -j2 \
   --target varnok_fuzz_binary_buf varnok_fuzz_binary_file varnok_fuzz_text_import
 
+# The file targets write scratch files for every input: on a disk that costs
+# more than the work under test, so use memory where the system offers it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
