@@ -7,10 +7,13 @@
 //
 // Input is never trusted further than its own length. A piece is taken only
 // when the input holds it whole; an entry cut off by the end of the input is
-// not taken at all. A list is sized from its stored count only as far as the
-// rest of the input could hold its entries, so a load allocates in
-// proportion to its input, whatever counts that input claims.
+// not taken at all. Each block is walked twice: first to measure what of it
+// the input holds and how large its pools must be, then, from the same
+// place, to fill it into lists sized once and exactly. So a load allocates
+// in proportion to its input, whatever counts that input claims, and holds
+// no slack.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -46,11 +49,12 @@ static_assert(kWindowSize >= kLargestPiece, "the window must hold any piece");
 class ByteReader {
   public:
     // Over a buffer held whole in memory.
-    ByteReader(const unsigned char* data, std::size_t size) : pos_(data), end_(data + size) {}
+    ByteReader(const unsigned char* data, std::size_t size)
+        : base_(data), pos_(data), end_(data + size) {}
     // Over an open file, whose length is given when known (else 0).
     ByteReader(std::istream& file, std::size_t length)
-        : file_(&file), unread_(length), window_(new unsigned char[kWindowSize]) {
-        pos_ = end_ = window_.get();
+        : file_(&file), length_(length), unread_(length), window_(new unsigned char[kWindowSize]) {
+        base_ = pos_ = end_ = window_.get();
     }
 
     void setBigEndian(bool bigEndian) { bigEndian_ = bigEndian; }
@@ -61,10 +65,26 @@ class ByteReader {
     std::size_t remaining() const { return available() + unread_; }
     const unsigned char* peek() const { return pos_; }
 
+    // The cursor's position in the input, and the way back to one.
+    std::size_t offset() const { return baseOffset_ + static_cast<std::size_t>(pos_ - base_); }
+    void rewind(std::size_t offset) {
+        if (offset >= baseOffset_ &&
+            offset - baseOffset_ <= static_cast<std::size_t>(end_ - base_)) {
+            pos_ = base_ + (offset - baseOffset_);
+            return;
+        }
+        // Behind the window: read again from the file. A failed seek leaves
+        // the stream failed, and the next ensure() then fails.
+        file_->clear();
+        file_->seekg(static_cast<std::streamoff>(offset));
+        base_ = pos_ = end_ = window_.get();
+        baseOffset_ = offset;
+        unread_ = length_ > offset ? length_ - offset : 0;
+    }
+
     std::uint8_t u8() { return *pos_++; }
     std::uint16_t u16() {
-        const std::uint16_t v = bigEndian_ ? static_cast<std::uint16_t>(pos_[0] << 8 | pos_[1])
-                                           : static_cast<std::uint16_t>(pos_[1] << 8 | pos_[0]);
+        const std::uint16_t v = load16(pos_);
         pos_ += 2;
         return v;
     }
@@ -72,6 +92,10 @@ class ByteReader {
         const std::uint32_t a = u16();
         const std::uint32_t b = u16();
         return bigEndian_ ? (a << 16 | b) : (b << 16 | a);
+    }
+    std::uint16_t load16(const unsigned char* p) const {
+        return bigEndian_ ? static_cast<std::uint16_t>(p[0] << 8 | p[1])
+                          : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
     }
     // The next n bytes, valid until the next ensure().
     const unsigned char* take(std::size_t n) {
@@ -89,8 +113,9 @@ class ByteReader {
         }
         // Move the bytes in hand to the front of the window and fill the rest.
         const std::size_t kept = available();
+        baseOffset_ = offset();
         std::memmove(window_.get(), pos_, kept);
-        pos_ = window_.get();
+        base_ = pos_ = window_.get();
         end_ = pos_ + kept;
         while (available() < n && *file_) {
             file_->read(reinterpret_cast<char*>(window_.get() + available()),
@@ -102,10 +127,13 @@ class ByteReader {
         return available() >= n;
     }
 
+    const unsigned char* base_ = nullptr;  // start of the bytes in hand
     const unsigned char* pos_ = nullptr;
     const unsigned char* end_ = nullptr;
+    std::size_t baseOffset_ = 0;  // position of base_ in the input
     bool bigEndian_ = false;
     std::istream* file_ = nullptr;
+    std::size_t length_ = 0;
     std::size_t unread_ = 0;
     std::unique_ptr<unsigned char[]> window_;
 };
@@ -116,6 +144,86 @@ std::size_t believable(std::size_t count, const ByteReader& in, std::size_t entr
     return std::min(count, in.remaining() / entrySize);
 }
 
+struct BlockHead {
+    std::size_t records = 0;
+    std::size_t readingSets = 0;
+    std::size_t hanYu = 0;
+};
+
+// Walks the entries a block head announces, in order: each character record,
+// each reading set string by string, each dictionary position, handed to the
+// visitor once the input holds it whole. Returns false at the first entry
+// cut off. One walk measures a block, a second one fills it.
+template <class Visitor>
+bool walkBlock(ByteReader& in, const BlockHead& head, Visitor& visitor) {
+    for (std::size_t i = 0; i < head.records; ++i) {
+        if (!in.ensure(kRecordHeadSize)) {
+            return false;
+        }
+        const std::size_t size =
+            kRecordHeadSize + kRadStrokeSize * in.peek()[2] + kCidEntrySize * in.peek()[3];
+        if (!in.ensure(size)) {
+            return false;
+        }
+        visitor.record(i, in.take(size));
+    }
+    for (std::size_t i = 0; i < head.readingSets; ++i) {
+        if (!in.ensure(kReadingSetHeadSize)) {
+            return false;
+        }
+        std::array<std::uint8_t, kReadingLists> counts;
+        std::size_t strings = 0;
+        for (std::uint8_t& count : counts) {
+            count = in.u8();
+            strings += count;
+        }
+        visitor.beginSet(counts, strings);
+        for (std::size_t k = 0; k < strings; ++k) {
+            if (!in.ensure(1) || !in.ensure(1 + std::size_t{*in.peek()})) {
+                visitor.cutSet();
+                return false;
+            }
+            const std::size_t length = in.u8();
+            visitor.string(in.take(length), length);
+        }
+        visitor.endSet();
+    }
+    for (std::size_t i = 0; i < head.hanYu; ++i) {
+        if (!in.ensure(kHanYuSize)) {
+            return false;
+        }
+        visitor.dictionaryPosition(in.take(kHanYuSize));
+    }
+    return true;
+}
+
+// What of a block the input holds whole, and the pool sizes it needs.
+struct BlockMeasure {
+    std::size_t records = 0;
+    std::size_t radStrokes = 0;
+    std::size_t cidEntries = 0;
+    std::size_t readingSets = 0;
+    std::size_t readings = 0;
+    std::size_t hanYu = 0;
+    std::size_t setStrings = 0;  // strings of the set being walked
+
+    void record(std::size_t, const unsigned char* bytes) {
+        ++records;
+        radStrokes += bytes[2];
+        cidEntries += bytes[3];
+    }
+    void beginSet(const std::array<std::uint8_t, kReadingLists>&, std::size_t strings) {
+        setStrings = strings;
+    }
+    void string(const unsigned char*, std::size_t) {}
+    void cutSet() {}
+    void endSet() {
+        ++readingSets;
+        readings += setStrings;
+    }
+    void dictionaryPosition(const unsigned char*) { ++hanYu; }
+};
+
 // A stored string is read whole; like the C string it once was, it ends at
 // its first NUL byte.
 std::size_t cutAtNul(const unsigned char* bytes, std::size_t length) {
@@ -124,89 +232,71 @@ std::size_t cutAtNul(const unsigned char* bytes, std::size_t length) {
                           : length;
 }
 
-bool readRecords(VarnokData& data, RangeBlock& block, ByteReader& in, std::size_t count) {
-    block.records.reserve(believable(count, in, kRecordHeadSize));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!in.ensure(kRecordHeadSize)) {
-            return false;
-        }
-        const std::size_t numRadStrokes = in.peek()[2];
-        const std::size_t numCids = in.peek()[3];
-        if (!in.ensure(kRecordHeadSize + kRadStrokeSize * numRadStrokes +
-                       kCidEntrySize * numCids)) {
-            return false;
-        }
+// Fills a block with the entries walked, its lists sized from a measure.
+class BlockFiller {
+  public:
+    BlockFiller(VarnokData& data, RangeBlock& block, const ByteReader& in,
+                const BlockMeasure& measure)
+        : data_(data), block_(block), in_(in) {
+        block.records.reserve(measure.records);
+        block.radStrokes.reserve(measure.radStrokes);
+        block.cidEntries.reserve(measure.cidEntries);
+        block.readingSets.reserve(measure.readingSets);
+        block.readings.reserve(measure.readings);
+        block.hanYu.reserve(measure.hanYu);
+    }
+
+    void record(std::size_t index, const unsigned char* bytes) {
         CharRecord rec;
-        rec.totalStrokes = in.u8();
-        rec.sourceFlags = in.u8();  // as stored, not compared with the counts
-        rec.numRadStrokes = in.u8();
-        rec.numCids = in.u8();
-        rec.radStrokeStart = static_cast<std::uint32_t>(block.radStrokes.size());
-        rec.cidStart = static_cast<std::uint32_t>(block.cidEntries.size());
-        for (std::size_t k = 0; k < numRadStrokes; ++k) {
+        rec.totalStrokes = bytes[0];
+        rec.sourceFlags = bytes[1];  // as stored, not compared with the counts
+        rec.numRadStrokes = bytes[2];
+        rec.numCids = bytes[3];
+        rec.radStrokeStart = static_cast<std::uint32_t>(block_.radStrokes.size());
+        rec.cidStart = static_cast<std::uint32_t>(block_.cidEntries.size());
+        const unsigned char* p = bytes + kRecordHeadSize;
+        for (unsigned k = 0; k < rec.numRadStrokes; ++k, p += kRadStrokeSize) {
             RadStroke rs;
-            rs.radical = in.u8();
-            rs.residual = in.u8();
-            block.radStrokes.push_back(rs);
+            rs.radical = p[0];
+            rs.residual = p[1];
+            block_.radStrokes.push_back(rs);
         }
-        const std::int32_t cp = codePointAt(block, i);
-        for (std::size_t k = 0; k < numCids; ++k) {
+        const std::int32_t cp = codePointAt(block_, index);
+        for (unsigned k = 0; k < rec.numCids; ++k, p += kCidEntrySize) {
             CidEntry entry;
-            entry.cid = in.u16();
-            entry.radical = in.u8();
-            entry.formStrokes = in.u8();
-            entry.residual = in.u8();
-            block.cidEntries.push_back(entry);
-            data.storeCid(entry.cid, cp);
+            entry.cid = in_.load16(p);
+            entry.radical = p[2];
+            entry.formStrokes = p[3];
+            entry.residual = p[4];
+            block_.cidEntries.push_back(entry);
+            data_.storeCid(entry.cid, cp);
         }
-        block.records.push_back(rec);
+        block_.records.push_back(rec);
     }
-    return true;
-}
-
-bool readReadingSets(RangeBlock& block, ByteReader& in, std::size_t count) {
-    block.readingSets.reserve(believable(count, in, kReadingSetHeadSize));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!in.ensure(kReadingSetHeadSize)) {
-            return false;
-        }
-        ReadingSet set;
-        set.firstReading = static_cast<std::uint32_t>(block.readings.size());
-        std::size_t strings = 0;
-        for (std::uint8_t& n : set.counts) {
-            n = in.u8();
-            strings += n;
-        }
-        for (std::size_t k = 0; k < strings; ++k) {
-            if (!in.ensure(1) || !in.ensure(1 + std::size_t{*in.peek()})) {
-                block.readings.resize(set.firstReading);  // no part of a cut-off set
-                return false;
-            }
-            const std::size_t length = in.u8();
-            const unsigned char* bytes = in.take(length);
-            block.readings.emplace_back(reinterpret_cast<const char*>(bytes),
-                                        cutAtNul(bytes, length));
-        }
-        block.readingSets.push_back(set);
+    void beginSet(const std::array<std::uint8_t, kReadingLists>& counts, std::size_t) {
+        set_.counts = counts;
+        set_.firstReading = static_cast<std::uint32_t>(block_.readings.size());
     }
-    return true;
-}
-
-bool readHanYu(RangeBlock& block, ByteReader& in, std::size_t count) {
-    block.hanYu.reserve(believable(count, in, kHanYuSize));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!in.ensure(kHanYuSize)) {
-            return false;
-        }
+    void string(const unsigned char* bytes, std::size_t length) {
+        block_.readings.emplace_back(reinterpret_cast<const char*>(bytes), cutAtNul(bytes, length));
+    }
+    void cutSet() { block_.readings.resize(set_.firstReading); }  // no part of a cut-off set
+    void endSet() { block_.readingSets.push_back(set_); }
+    void dictionaryPosition(const unsigned char* bytes) {
         HanYuRef ref;
-        ref.volume = in.u8();
-        ref.page = in.u16();
-        ref.position = in.u8();
-        ref.isVirtual = in.u8();
-        block.hanYu.push_back(ref);
+        ref.volume = bytes[0];
+        ref.page = in_.load16(bytes + 1);
+        ref.position = bytes[3];
+        ref.isVirtual = bytes[4];
+        block_.hanYu.push_back(ref);
     }
-    return true;
-}
+
+  private:
+    VarnokData& data_;
+    RangeBlock& block_;
+    const ByteReader& in_;
+    ReadingSet set_;
+};
 
 // Appends the next block to the database. False when the input does not
 // hold it whole; the block is then kept with the entries read before the
@@ -218,11 +308,17 @@ bool readBlock(VarnokData& data, ByteReader& in) {
     RangeBlock& block = data.blocks.emplace_back();
     block.first = static_cast<std::int32_t>(in.u32());
     block.last = static_cast<std::int32_t>(in.u32());
-    const std::size_t records = in.u16();
-    const std::size_t readingSets = in.u16();
-    const std::size_t hanYu = in.u16();
-    return readRecords(data, block, in, records) && readReadingSets(block, in, readingSets) &&
-           readHanYu(block, in, hanYu);
+    BlockHead head;
+    head.records = in.u16();
+    head.readingSets = in.u16();
+    head.hanYu = in.u16();
+
+    const std::size_t start = in.offset();
+    BlockMeasure measure;
+    walkBlock(in, head, measure);
+    in.rewind(start);
+    BlockFiller filler(data, block, in, measure);
+    return walkBlock(in, head, filler);
 }
 
 // Replaces the database with the one the reader holds. Nothing changes until

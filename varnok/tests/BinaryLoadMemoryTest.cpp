@@ -73,12 +73,10 @@ std::vector<Case> hostileInputs() {
 
 // What a load may allocate for an input of the given size. The dearest
 // input is a run of empty strings: one byte each in the input, a 32-byte
-// std::string each in a block's pool, which grows by doubling on the way
-// (the pools' lengths are not stored, only those of the lists that name runs
-// in them). The constant covers the file loader's read window and the file
-// stream's buffer.
+// std::string each in memory. The constant covers the file loader's read
+// window and the file stream's buffer.
 std::size_t bound(std::size_t inputSize) {
-    return 80 * inputSize + (128u << 10);
+    return 40 * inputSize + (128u << 10);
 }
 
 }  // namespace
