@@ -363,7 +363,8 @@ int VarnokData::readVarnokBinary(const char* path) {
     if (!file) {
         return -1;
     }
-    // The file's length, where it can be told, lets lists be sized at once.
+    // The file's length, where it can be told, bounds the sizing of the block
+    // list by what the file can hold.
     std::size_t length = 0;
     if (file.seekg(0, std::ios::end)) {
         const std::streamoff end = file.tellg();
