@@ -54,9 +54,10 @@ void expectExampleCharacter(VarnokMgr& mgr) {
               std::vector<int>({1, 1, 1, 0}));
 }
 
-// Three blocks: U+3400..U+3401 (CID 1200 for U+3400), U+4E00 and U+20000.
-BinaryImage threeBlocks() {
-    BinaryImage image;
+// Three blocks: U+3400..U+3401 (CID 1200 for U+3400), U+4E00 and
+// U+20000..U+20001, in either byte order.
+BinaryImage threeBlocks(bool bigEndian = false) {
+    BinaryImage image(bigEndian);
     image.header(2, 7, 3);
     image.blockHead(0x3400, 0x3401, 2, 0, 0);
     image.u8(5).u8(0x21).u8(1).u8(1).u8(1).u8(4).u16(1200).u8(1).u8(1).u8(4);
@@ -95,22 +96,7 @@ TEST(BinaryLoader, ExampleLoadsFromBufferAndFileAndWritesBackIdentically) {
 
 TEST(BinaryLoader, BigEndianImageEqualsItsLittleEndianTwin) {
     const BinaryImage little = threeBlocks();
-    BinaryImage big(true);
-    big.raw(little.bytes().substr(0, 19)).u8(1).u16(2).u16(7).u16(3);  // same header, flag 1
-    // Rebuild the blocks with every multi-byte number swapped.
-    big.blockHead(0x3400, 0x3401, 2, 0, 0);
-    big.u8(5).u8(0x21).u8(1).u8(1).u8(1).u8(4).u16(1200).u8(1).u8(1).u8(4);
-    big.u8(6).u8(0x01).u8(1).u8(0).u8(2).u8(4);
-    big.blockHead(0x4E00, 0x4E00, 1, 1, 0);
-    big.u8(1).u8(0x01).u8(1).u8(0).u8(1).u8(0);
-    big.u8(0).u8(0).u8(0).u8(1).str("yi");
-    big.blockHead(0x20000, 0x20001, 2, 2, 2);
-    big.u8(7).u8(0x01).u8(1).u8(0).u8(7).u8(0);
-    big.u8(8).u8(0x01).u8(1).u8(0).u8(8).u8(0);
-    big.u8(0).u8(0).u8(0).u8(1).str("a");
-    big.u8(0).u8(0).u8(0).u8(1).str("b");
-    big.u8(1).u16(2).u8(3).u8(0);
-    big.u8(4).u16(5).u8(6).u8(1);
+    const BinaryImage big = threeBlocks(true);
     ASSERT_NE(big.bytes(), little.bytes());
 
     for (int viaFile = 0; viaFile < 2; ++viaFile) {
@@ -193,8 +179,9 @@ TEST(BinaryLoader, ShortHeaderChangesNothing) {
         EXPECT_TRUE(mgr.VersionCheck(1, 4)) << size;
         EXPECT_EQ(mgr.totalStrokes(0x4E00), 1) << size;
     }
-    std::string path = "/nonexistent-dir-for-varnok/missing.bin";
-    EXPECT_EQ(mgr.readVarnokBinary(path.data()), -1);
+    TempDir dir;
+    std::string missing = dir.file("missing.bin");
+    EXPECT_EQ(mgr.readVarnokBinary(missing.data()), -1);
     EXPECT_TRUE(mgr.IsValid());
     EXPECT_EQ(mgr.totalStrokes(0x4E00), 1);
 }
