@@ -472,9 +472,9 @@ struct FileCloser {
 };
 
 // Builds blocks from the lines of one file. The character whose lines are
-// being read is pending; its variable-length parts go straight into the
-// pools of the block under construction, and its fixed parts are appended
-// when the next character begins or the file ends. A block is moved into the
+// being read is pending; its CID entries go straight into the pool of the
+// block under construction, and the rest is appended when the next character
+// begins or the file ends. A block is moved into the
 // database when it is complete, so a failure part-way (out of memory, a read
 // error) leaves the finished blocks in place and discards the rest.
 class TextImporter {
@@ -534,9 +534,7 @@ class TextImporter {
         sourceFlags_ = 0;
         slots_.fill(RadStroke{});
         hanYu_ = HanYuRef{};
-        readingCounts_.fill(0);
         cidStart_ = block_.cidEntries.size();
-        readingStart_ = block_.readings.size();
         pending_ = true;
     }
 
@@ -560,8 +558,15 @@ class TextImporter {
         record.cidStart = static_cast<std::uint32_t>(cidStart_);
         record.numCids = static_cast<std::uint8_t>(block_.cidEntries.size() - cidStart_);
         ReadingSet readings;
-        readings.counts = readingCounts_;
-        readings.firstReading = static_cast<std::uint32_t>(readingStart_);
+        readings.firstReading = static_cast<std::uint32_t>(block_.readings.size());
+        for (std::size_t list = 0; list < kReadingLists; ++list) {
+            std::vector<std::string>& pending = pendingReadings_[list];
+            readings.counts[list] = static_cast<std::uint8_t>(pending.size());
+            for (std::string& reading : pending) {
+                block_.readings.push_back(std::move(reading));
+            }
+            pending.clear();
+        }
 
         block_.records.push_back(record);
         block_.readingSets.push_back(readings);
@@ -635,23 +640,10 @@ class TextImporter {
     }
 
     void addReading(int list, const char* text, std::size_t length) {
-        auto& count = readingCounts_[static_cast<std::size_t>(list)];
-        if (count == kMaxRunLength) {
-            return;
+        std::vector<std::string>& pending = pendingReadings_[static_cast<std::size_t>(list)];
+        if (pending.size() < kMaxRunLength) {
+            pending.emplace_back(text, length);
         }
-        // The pending character's readings are the pool's tail, list 0 first:
-        // a reading goes behind the others of its list.
-        std::size_t at = readingStart_;
-        for (int i = 0; i <= list; ++i) {
-            at += readingCounts_[static_cast<std::size_t>(i)];
-        }
-        if (at == block_.readings.size()) {
-            block_.readings.emplace_back(text, length);
-        } else {
-            block_.readings.emplace(block_.readings.begin() + static_cast<std::ptrdiff_t>(at), text,
-                                    length);
-        }
-        ++count;
     }
 
     // Every "C+" entry from the field name on, and then, when no "C+" is
@@ -696,9 +688,10 @@ class TextImporter {
     std::uint8_t sourceFlags_ = 0;
     std::array<RadStroke, 6> slots_{};  // sources 0 to 4, then the second kRSUnicode value
     HanYuRef hanYu_;
-    std::array<std::uint8_t, kReadingLists> readingCounts_{};
+    // The readings wait here, list by list, since the lines of the four
+    // lists may come in any order; the block's pool holds them list 0 first.
+    std::array<std::vector<std::string>, kReadingLists> pendingReadings_;
     std::size_t cidStart_ = 0;
-    std::size_t readingStart_ = 0;
 };
 
 }  // namespace
