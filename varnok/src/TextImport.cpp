@@ -474,9 +474,9 @@ struct FileCloser {
 // Builds blocks from the lines of one file. The character whose lines are
 // being read is pending; its CID entries go straight into the pool of the
 // block under construction, and the rest is appended when the next character
-// begins or the file ends. A block is moved into the
-// database when it is complete, so a failure part-way (out of memory, a read
-// error) leaves the finished blocks in place and discards the rest.
+// begins or the file ends. A block is moved into the database when it is
+// complete, so a failure part-way (out of memory, a read error) leaves the
+// finished blocks in place and discards the rest.
 class TextImporter {
   public:
     explicit TextImporter(VarnokData& data) : data_(data) {}
