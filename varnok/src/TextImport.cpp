@@ -101,7 +101,9 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
             return false;  // the width held the sign alone
         }
     }
+    constexpr std::uint64_t kMaxMagnitude = std::numeric_limits<std::uint64_t>::max();
     const std::uint64_t base = hex ? 16 : 10;
+    const std::uint64_t safeMagnitude = hex ? (kMaxMagnitude - 15) / 16 : (kMaxMagnitude - 9) / 10;
     std::uint64_t magnitude = 0;
     bool overflow = false;
     bool anyDigit = false;
@@ -123,7 +125,10 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
         if (digit < 0) {
             break;
         }
-        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / base) {
+        // Up to safeMagnitude another digit cannot overflow; beyond it the
+        // exact (and slower) test decides.
+        if (magnitude > safeMagnitude &&
+            magnitude > (kMaxMagnitude - static_cast<std::uint64_t>(digit)) / base) {
             overflow = true;
         } else {
             magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
