@@ -147,6 +147,9 @@ TEST(Handle, PreferenceIsSharedBetweenCopiesOnly) {
     EXPECT_EQ(a.radix(0x8FBB, 0), 162);
     EXPECT_EQ(copy.radix(0x8FBB, 0), 162);
     EXPECT_EQ(separate.radix(0x8FBB, 0), 24);
+    // A null array leaves the preference alone instead of crashing.
+    copy.setRadixStrokeSourcePref(nullptr);
+    EXPECT_EQ(a.radix(0x8FBB, 0), 162);
 }
 
 TEST(Handle, VersionCheckComparesTheDataVersion) {
