@@ -253,7 +253,9 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
                                              std::string(200, 'c'), nul,
                                              std::string(255, 'd'), ""};
     BinaryImage image;
-    image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 0, 2, 1);
+    // Readings answer only where a character record stands as well.
+    image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 1);
+    image.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0);
     image.u8(3).u8(0).u8(0).u8(3);
     for (const std::string& s : stored) {
         image.str(s);
