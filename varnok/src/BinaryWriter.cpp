@@ -283,8 +283,9 @@ int VarnokData::write(const char* path, int binary) const {
         return -1;
     }
     Output out;
-    // The listing spends about three times the binary bytes on its labels.
-    out.reserve(form == Form::Binary ? binarySize : 4 * binarySize);
+    // The listing of the real database takes about five times the bytes of
+    // its binary file; reserving a little more spares a reallocation.
+    out.reserve(form == Form::Binary ? binarySize : 6 * binarySize);
     writeDatabase(out, form, *this);
 
     // The listing is a text file: on systems that mark line ends with more
