@@ -306,10 +306,10 @@ int runInfo(const CommandLine& line, const std::string& exePath) {
             block.last >= block.first ? static_cast<std::uint64_t>(
                                             static_cast<std::int64_t>(block.last) - block.first + 1)
                                       : 0;
-        std::snprintf(row, sizeof row, "  %-9s %-9s %8s code points\n",
+        std::snprintf(row, sizeof row, "  %-9s %-9s %8s code point%s\n",
                       formatCodePoint(static_cast<char32_t>(block.first)).c_str(),
                       formatCodePoint(static_cast<char32_t>(block.last)).c_str(),
-                      withThousands(span).c_str());
+                      withThousands(span).c_str(), span == 1 ? "" : "s");
         out += row;
     }
     out += "code points           " + withThousands(codePoints) + "\n";
