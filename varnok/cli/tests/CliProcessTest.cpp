@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Platform.h"
+#include "TestNames.h"
 
 #if defined(VARNOK_CLI_HAVE_LIBZIP)
 #include <zip.h>
@@ -177,7 +178,7 @@ TEST_P(CliStatus, ExitStatusAndMessages) {
     EXPECT_TRUE(contains(r.err, c.errPart)) << c.description << "\nstderr: " << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CliStatus, testing::ValuesIn(kStatusCases));
+INSTANTIATE_TEST_SUITE_P(Table, CliStatus, testing::ValuesIn(kStatusCases), DescriptionName());
 
 // The Unihan file a field belongs to, roughly as the Unicode distribution
 // groups them; what matters is that each file gets a share of the lines of

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
+#include "TestNames.h"
 
 using namespace varnok_cli;
 
@@ -100,7 +101,8 @@ TEST_P(CommandLineAcceptance, AcceptsOrRejectsWithMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineAcceptance, testing::ValuesIn(kAcceptanceCases));
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineAcceptance, testing::ValuesIn(kAcceptanceCases),
+                         DescriptionName());
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // UTF-8 decoding and the U+XXXX and CID notations.
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "Utf8.h"
 
 using namespace varnok_cli;
@@ -52,7 +53,7 @@ TEST_P(Utf8Decode, DecodesOrPointsAtTheBadByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Utf8Decode, testing::ValuesIn(kDecodeCases));
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Decode, testing::ValuesIn(kDecodeCases), DescriptionName());
 
 struct NotationCase {
     const char* text;
