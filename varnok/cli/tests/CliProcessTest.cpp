@@ -104,6 +104,10 @@ struct StatusCase {
     const char* errPart;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
 const std::string kSample = VARNOK_SAMPLE_FILE;
 
 const StatusCase kStatusCases[] = {

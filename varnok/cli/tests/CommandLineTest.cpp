@@ -16,6 +16,10 @@ struct AcceptanceCase {
     const char* errorPart;  // "" when the line must be accepted
 };
 
+void PrintTo(const AcceptanceCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
 const AcceptanceCase kAcceptanceCases[] = {
     {"nothing at all", {}, Command::kNone, "no command given"},
     {"tool help", {"--help"}, Command::kNone, ""},

@@ -16,6 +16,10 @@ struct DecodeCase {
     std::size_t badOffset;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
 const DecodeCase kDecodeCases[] = {
     {"ASCII", "Az", {'A', 'z'}, true, 0},
     {"two-byte", "\xC3\xA9", {0xE9}, true, 0},
