@@ -1,0 +1,56 @@
+// The platform layer on Windows: the Win32 and C runtime interfaces as they are.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <direct.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <iostream>
+
+#include "Platform.h"
+
+namespace wexo {
+
+std::uint32_t QueryFileAttributes(const std::wstring& path) {
+    if (path.empty()) {
+        return kInvalidFileAttributes;
+    }
+    return static_cast<std::uint32_t>(::GetFileAttributesW(path.c_str()));
+}
+
+std::wstring QueryCurrentDirectory() {
+    // The runtime allocates the buffer; it is ours to free.
+    wchar_t* buffer = ::_wgetcwd(nullptr, 0);
+    if (buffer == nullptr) {
+        return std::wstring();
+    }
+    std::wstring directory(buffer);
+    std::free(buffer);
+    return directory;
+}
+
+void PrintWideLine(const wchar_t* text) {
+    // "%ls" is a wide string in every C runtime; to the Microsoft runtime's
+    // wprintf "%s" would be wide too, to the C standard's narrow.
+    std::wprintf(L"%ls\n", text);
+    std::fflush(stdout);
+}
+
+void WaitForKey() {
+    std::cout.flush();
+    std::fflush(stdout);
+    std::getchar();
+}
+
+void EndProcess(int status) {
+    std::cout.flush();
+    std::exit(status);
+}
+
+}  // namespace wexo
