@@ -57,6 +57,9 @@ bool VarnokMgr::IsValid() {
 }
 
 void VarnokMgr::setRadixStrokeSourcePref(varnokPropT* prefs) {
+    if (prefs == nullptr) {
+        return;  // nothing to copy: the preference stays as it was
+    }
     for (std::size_t i = 0; i < data->sourcePreference.size(); ++i) {
         data->sourcePreference[i] = prefs[i];
     }

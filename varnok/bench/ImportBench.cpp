@@ -1,0 +1,290 @@
+// The text import of the real database and every query over all of its code
+// points. Each benchmark skips with a message when NORVANE_UNIHAN_FILE names
+// no readable file.
+//
+//   NORVANE_UNIHAN_FILE=unihan-15.0-merged.txt build/bin/varnok_bench
+#include <benchmark/benchmark.h>
+#include <varnok/VarnokMgr.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#include <malloc.h>
+#define VARNOK_BENCH_HEAP 1
+#endif
+
+using norvane::VarnokMgr;
+
+namespace {
+
+constexpr const char* kNoFile =
+    "NORVANE_UNIHAN_FILE names no readable file: the real Unicode Han database is needed";
+
+// The real database's path, or empty.
+const std::string& unihanFile() {
+    static const std::string path = [] {
+        const char* env = std::getenv("NORVANE_UNIHAN_FILE");
+        std::FILE* probe = env != nullptr ? std::fopen(env, "rb") : nullptr;
+        if (probe == nullptr) {
+            return std::string();
+        }
+        std::fclose(probe);
+        return std::string(env);
+    }();
+    return path;
+}
+
+// The baseline: the file read line by line into a 512-byte buffer.
+long fgetsPass(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return -1;
+    }
+    char line[512];
+    long lines = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        ++lines;
+    }
+    std::fclose(file);
+    return lines;
+}
+
+bool importInto(VarnokMgr& mgr, const std::string& path) {
+    std::string copy = path;
+    return mgr.readVarnok(&copy[0]) == 0;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_FgetsPass(benchmark::State& state) {
+    if (unihanFile().empty()) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fgetsPass(unihanFile()));
+    }
+}
+BENCHMARK(BM_FgetsPass)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+
+void BM_Import(benchmark::State& state) {
+    if (unihanFile().empty()) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+    for (auto _ : state) {
+        auto mgr = std::make_unique<VarnokMgr>();
+        if (!importInto(*mgr, unihanFile())) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.PauseTiming();  // leave the destruction out
+        mgr.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+
+// The import and the fgets pass taken turn about, so that both meet the same
+// load of the machine; reports their medians and the ratio of the medians.
+void BM_ImportToFgetsRatio(benchmark::State& state) {
+    if (unihanFile().empty()) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+    std::vector<double> fgetsTimes;
+    std::vector<double> importTimes;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fgetsPass(unihanFile()));
+        auto middle = std::chrono::steady_clock::now();
+        {
+            VarnokMgr mgr;
+            importInto(mgr, unihanFile());
+            auto end = std::chrono::steady_clock::now();
+            fgetsTimes.push_back(seconds(middle - start));
+            importTimes.push_back(seconds(end - middle));
+        }
+    }
+    const double fgetsMedian = median(fgetsTimes);
+    const double importMedian = median(importTimes);
+    state.counters["fgets_ms"] = fgetsMedian * 1e3;
+    state.counters["import_ms"] = importMedian * 1e3;
+    state.counters["ratio"] = importMedian / fgetsMedian;
+}
+BENCHMARK(BM_ImportToFgetsRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ImportedHeap(benchmark::State& state) {
+    if (unihanFile().empty()) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+#ifdef VARNOK_BENCH_HEAP
+    double mib = 0;
+    for (auto _ : state) {
+        // Bytes in use, from the heap and from mapped chunks, before the
+        // handle is made and after the import has finished.
+        const struct mallinfo2 before = mallinfo2();
+        VarnokMgr mgr;
+        importInto(mgr, unihanFile());
+        const struct mallinfo2 after = mallinfo2();
+        const double used = static_cast<double>(after.uordblks + after.hblkhd) -
+                            static_cast<double>(before.uordblks + before.hblkhd);
+        mib = used / (1024.0 * 1024.0);
+    }
+    state.counters["heap_MiB"] = mib;
+#else
+    state.SkipWithError("heap use is measured with glibc's mallinfo2 only");
+#endif
+}
+BENCHMARK(BM_ImportedHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The imported database and its code points, ascending and shuffled.
+struct Database {
+    std::unique_ptr<VarnokMgr> mgr;
+    std::vector<int> ascending;
+    std::vector<int> shuffled;
+};
+
+Database* database() {
+    static std::unique_ptr<Database> db = [] {
+        std::unique_ptr<Database> made;
+        if (unihanFile().empty()) {
+            return made;
+        }
+        made = std::make_unique<Database>();
+        made->mgr = std::make_unique<VarnokMgr>();
+        if (!importInto(*made->mgr, unihanFile())) {
+            made.reset();
+            return made;
+        }
+        for (int cp = 0; cp < 0x110000; ++cp) {
+            if (made->mgr->getNumVals(cp, norvane::kHanYu) != -1) {
+                made->ascending.push_back(cp);
+            }
+        }
+        made->shuffled = made->ascending;
+        std::shuffle(made->shuffled.begin(), made->shuffled.end(), std::mt19937(20231207));
+        return made;
+    }();
+    return db.get();
+}
+
+// Runs query over every code point (in the given order) per iteration and
+// reports the mean time of one call.
+template <typename Query>
+void overAllCodePoints(benchmark::State& state, bool shuffled, Query query) {
+    Database* db = database();
+    if (db == nullptr) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+    const std::vector<int>& cps = shuffled ? db->shuffled : db->ascending;
+    VarnokMgr& mgr = *db->mgr;
+    long sum = 0;
+    for (auto _ : state) {
+        for (int cp : cps) {
+            sum += query(mgr, cp);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(cps.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["calls"] = static_cast<double>(cps.size());
+}
+
+void BM_RadixPreferred_Ascending(benchmark::State& state) {
+    overAllCodePoints(state, false, [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
+}
+void BM_RadixPreferred_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
+}
+void BM_StrokePreferred_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.stroke(cp, 0); });
+}
+void BM_RadixUnicode_Random(benchmark::State& state) {
+    overAllCodePoints(state, true,
+                      [](VarnokMgr& m, int cp) { return m.radix(cp, norvane::kRSUnicode, 0); });
+}
+void BM_StrokeZefra_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) {
+        return m.stroke(cp, norvane::kRSZefra_Japan1_6, 0);
+    });
+}
+void BM_TotalStrokes_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.totalStrokes(cp); });
+}
+void BM_TotalZefraStrokes_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.totalZefraStrokes(cp, 0); });
+}
+void BM_GetZefraCID_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.getZefraCID(cp, 0); });
+}
+void BM_GetNumVals_Random(benchmark::State& state) {
+    overAllCodePoints(state, true,
+                      [](VarnokMgr& m, int cp) { return m.getNumVals(cp, norvane::kMandarin); });
+}
+void BM_GetPronounceData_Random(benchmark::State& state) {
+    std::vector<std::string> list;
+    overAllCodePoints(state, true, [&list](VarnokMgr& m, int cp) {
+        list.clear();
+        return static_cast<int>(m.getPronounceData(list, cp, norvane::kMandarin).size());
+    });
+}
+void BM_GetkHanYuData_Random(benchmark::State& state) {
+    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) {
+        int v = 0, p = 0, pos = 0, virt = 0;
+        m.getkHanYuData(static_cast<unsigned>(cp), &v, &p, &pos, &virt);
+        return v + p + pos + virt;
+    });
+}
+BENCHMARK(BM_RadixPreferred_Ascending);
+BENCHMARK(BM_RadixPreferred_Random);
+BENCHMARK(BM_StrokePreferred_Random);
+BENCHMARK(BM_RadixUnicode_Random);
+BENCHMARK(BM_StrokeZefra_Random);
+BENCHMARK(BM_TotalStrokes_Random);
+BENCHMARK(BM_TotalZefraStrokes_Random);
+BENCHMARK(BM_GetZefraCID_Random);
+BENCHMARK(BM_GetNumVals_Random);
+BENCHMARK(BM_GetPronounceData_Random);
+BENCHMARK(BM_GetkHanYuData_Random);
+
+void BM_GetUTF32ForCID(benchmark::State& state) {
+    Database* db = database();
+    if (db == nullptr) {
+        state.SkipWithError(kNoFile);
+        return;
+    }
+    long sum = 0;
+    constexpr unsigned kCids = 23058;
+    for (auto _ : state) {
+        for (unsigned cid = 0; cid < kCids; ++cid) {
+            sum += db->mgr->getUTF32ForCID(cid);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCids,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GetUTF32ForCID);
+
+}  // namespace
