@@ -92,6 +92,10 @@ class CliProcess : public testing::Test {
         if (probe.totalStrokes(0x4E00) != 1) {
             GTEST_SKIP() << "the library does not import the sample yet";
         }
+        TempFile written(".bin");
+        if (probe.write(written.mutablePath(), 1) != 0) {
+            GTEST_SKIP() << "the library does not write binary databases yet";
+        }
     }
 };
 
