@@ -42,8 +42,8 @@ c++ -std=c++17 -o "$work/consumer-pc" examples/consumer/main.cpp $(pkg-config --
 
 echo "-- installed varnok-cli with its bundled sample"
 "$prefix/bin/varnok-cli" cid 1200
-"$prefix/bin/varnok-cli" build -o "$work/sample.bin" "$sample"
-"$prefix/bin/varnok-cli" query --db "$work/sample.bin" U+4E00 >"$work/query.txt"
+# No --db: the tool must find the sample relative to its installed location.
+"$prefix/bin/varnok-cli" query U+4E00 >"$work/query.txt"
 head -3 "$work/query.txt"
 for tool in wexo; do
   if [ ! -x "$prefix/bin/$tool" ]; then
