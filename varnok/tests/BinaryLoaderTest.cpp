@@ -1,0 +1,440 @@
+// The binary loaders, through the public interface: hand-made images in both
+// byte orders, damaged and short input, and round trips through the writer.
+#include <gtest/gtest.h>
+#include <varnok/VarnokMgr.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BinaryTestSupport.h"
+
+using norvane::VarnokMgr;
+using varnok_test::BinaryImage;
+using varnok_test::TempDir;
+
+namespace {
+
+int loadBuf(VarnokMgr& mgr, const std::string& bytes) {
+    std::vector<char> copy(bytes.begin(), bytes.end());  // the loader takes a char*
+    return mgr.readVarnokBinaryBuf(copy.data(), static_cast<unsigned>(copy.size()));
+}
+
+int loadFile(VarnokMgr& mgr, const std::string& bytes) {
+    TempDir dir;
+    std::string path = dir.file("db.bin");
+    varnok_test::writeFile(path, bytes);
+    return mgr.readVarnokBinary(path.data());
+}
+
+std::string writeToString(VarnokMgr& mgr, int binary) {
+    TempDir dir;
+    std::string path = dir.file("out");
+    EXPECT_EQ(mgr.write(path.data(), binary), 0);
+    return varnok_test::readFile(path);
+}
+
+std::vector<std::string> readings(VarnokMgr& mgr, int cp, norvane::varnokPropT prop) {
+    std::vector<std::string> list;
+    return mgr.getPronounceData(list, cp, prop);
+}
+
+// The example character, as the queries see it.
+void expectExampleCharacter(VarnokMgr& mgr) {
+    EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 1);
+    EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSKangXi, 0), 1);
+    EXPECT_EQ(mgr.getZefraCID(0x4E00, 0), 1124);
+    EXPECT_EQ(mgr.totalZefraStrokes(0x4E00, 0), 1);
+    EXPECT_EQ(mgr.totalStrokes(0x4E00), 1);
+    EXPECT_EQ(mgr.getUTF32ForCID(1124), 0x4E00);
+    EXPECT_EQ(readings(mgr, 0x4E00, norvane::kJapaneseKun), std::vector<std::string>{"ICHI"});
+    int volume = -1, page = -1, position = -1, isVirtual = -1;
+    EXPECT_EQ(mgr.getkHanYuData(0x4E00, &volume, &page, &position, &isVirtual), 0);
+    EXPECT_EQ(std::vector<int>({volume, page, position, isVirtual}),
+              std::vector<int>({1, 1, 1, 0}));
+}
+
+// Three blocks: U+3400..U+3401 (CID 1200 for U+3400), U+4E00 and
+// U+20000..U+20001, in either byte order.
+BinaryImage threeBlocks(bool bigEndian = false) {
+    BinaryImage image(bigEndian);
+    image.header(2, 7, 3);
+    image.blockHead(0x3400, 0x3401, 2, 0, 0);
+    image.u8(5).u8(0x21).u8(1).u8(1).u8(1).u8(4).u16(1200).u8(1).u8(1).u8(4);
+    image.u8(6).u8(0x01).u8(1).u8(0).u8(2).u8(4);
+    image.blockHead(0x4E00, 0x4E00, 1, 1, 0);
+    image.u8(1).u8(0x01).u8(1).u8(0).u8(1).u8(0);
+    image.u8(0).u8(0).u8(0).u8(1).str("yi");
+    image.blockHead(0x20000, 0x20001, 2, 2, 2);
+    image.u8(7).u8(0x01).u8(1).u8(0).u8(7).u8(0);
+    image.u8(8).u8(0x01).u8(1).u8(0).u8(8).u8(0);
+    image.u8(0).u8(0).u8(0).u8(1).str("a");
+    image.u8(0).u8(0).u8(0).u8(1).str("b");
+    image.u8(1).u16(2).u8(3).u8(0);
+    image.u8(4).u16(5).u8(6).u8(1);
+    return image;
+}
+
+}  // namespace
+
+TEST(BinaryLoader, ExampleLoadsFromBufferAndFileAndWritesBackIdentically) {
+    const std::string bytes = varnok_test::exampleImage().bytes();
+    ASSERT_EQ(bytes.size(), 67u);
+
+    VarnokMgr fromBuf;
+    EXPECT_EQ(loadBuf(fromBuf, bytes), 67);
+    EXPECT_TRUE(fromBuf.IsValid());
+    EXPECT_EQ(writeToString(fromBuf, 1), bytes);
+    expectExampleCharacter(fromBuf);
+
+    VarnokMgr fromFile;
+    EXPECT_EQ(loadFile(fromFile, bytes), 0);
+    EXPECT_TRUE(fromFile.IsValid());
+    EXPECT_EQ(writeToString(fromFile, 1), bytes);
+    expectExampleCharacter(fromFile);
+}
+
+TEST(BinaryLoader, BigEndianImageEqualsItsLittleEndianTwin) {
+    const BinaryImage little = threeBlocks();
+    const BinaryImage big = threeBlocks(true);
+    ASSERT_NE(big.bytes(), little.bytes());
+
+    for (int viaFile = 0; viaFile < 2; ++viaFile) {
+        VarnokMgr mgr;
+        if (viaFile) {
+            EXPECT_EQ(loadFile(mgr, big.bytes()), 0);
+        } else {
+            EXPECT_EQ(loadBuf(mgr, big.bytes()), static_cast<int>(big.size()));
+        }
+        // The writer always writes little-endian: the twin comes out.
+        EXPECT_EQ(writeToString(mgr, 1), little.bytes()) << "via file: " << viaFile;
+        EXPECT_TRUE(mgr.VersionCheck(2, 7));
+        EXPECT_EQ(mgr.getUTF32ForCID(1200), 0x3400);
+        EXPECT_EQ(mgr.getZefraCID(0x3400, 0), 1200);
+        EXPECT_EQ(mgr.radix(0x20001, norvane::kRSUnicode, 0), 8);
+        int volume = 0, page = 0, position = 0, isVirtual = 0;
+        EXPECT_EQ(mgr.getkHanYuData(0x20001, &volume, &page, &position, &isVirtual), 0);
+        EXPECT_EQ(page, 5);
+    }
+}
+
+TEST(BinaryLoader, OnlyBitZeroOfTheFlagNamesTheByteOrder) {
+    BinaryImage flagTwo;
+    flagTwo.header(3, 9, 1, 2).blockHead(0x4E00, 0x4E00, 1, 0, 0).u8(1).u8(0x01).u8(1).u8(0);
+    flagTwo.u8(5).u8(2);
+    VarnokMgr mgr;
+    EXPECT_EQ(loadBuf(mgr, flagTwo.bytes()), static_cast<int>(flagTwo.size()));
+    EXPECT_TRUE(mgr.VersionCheck(3, 9));
+    EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 5);
+
+    BinaryImage flagThree(true);
+    flagThree.header(3, 9, 0, 3);
+    VarnokMgr big;
+    EXPECT_EQ(loadBuf(big, flagThree.bytes()), 26);
+    EXPECT_TRUE(big.VersionCheck(3, 9));
+}
+
+TEST(BinaryLoader, BufferResultsForShortAndDamagedInput) {
+    const std::string header = BinaryImage().header(2, 7, 0).bytes();
+    std::string wrongMagic = varnok_test::exampleImage().bytes();
+    wrongMagic[18] = 'Y';
+    struct Case {
+        const char* description;
+        std::string bytes;
+        int expected;
+        bool loads;
+        bool versionRead;  // the header was whole, so the version pair is the input's
+    };
+    const Case cases[] = {
+        {"empty", "", 0, false, false},
+        {"18 bytes", header.substr(0, 18), 0, false, false},
+        {"19 bytes: just the magic", header.substr(0, 19), 19, false, false},
+        {"20 bytes: magic and flag", header.substr(0, 20), 20, false, false},
+        {"25 bytes: inside the block count", header.substr(0, 25), 20, false, false},
+        {"26 bytes, no blocks", header, 26, true, true},
+        {"trailing bytes are ignored", header + std::string(10, '\x7F'), 36, true, true},
+        {"last magic byte differs", wrongMagic, 0, false, false},
+        {"block head cut short",
+         BinaryImage().header(2, 7, 1).raw(std::string("\0\x4E\0", 3)).bytes(), 0, false, true},
+        {"count promises more blocks than there are", BinaryImage().header(2, 7, 2).bytes(), 0,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        VarnokMgr mgr;
+        EXPECT_EQ(loadBuf(mgr, c.bytes), c.expected) << c.description;
+        EXPECT_EQ(mgr.IsValid(), c.loads) << c.description;
+        EXPECT_EQ(mgr.VersionCheck(2, 7), c.versionRead) << c.description;
+        EXPECT_EQ(mgr.VersionCheck(1, 4), !c.versionRead) << c.description;
+    }
+}
+
+TEST(BinaryLoader, ShortHeaderChangesNothing) {
+    const std::string example = varnok_test::exampleImage().bytes();
+    VarnokMgr mgr;
+    ASSERT_EQ(loadBuf(mgr, example), 67);
+    BinaryImage other;
+    other.header(9, 9, 0);
+    for (std::size_t size : {0u, 18u, 19u, 20u, 25u}) {
+        loadBuf(mgr, other.bytes().substr(0, size));
+        EXPECT_TRUE(mgr.VersionCheck(1, 4)) << size;
+        EXPECT_EQ(mgr.totalStrokes(0x4E00), 1) << size;
+    }
+    TempDir dir;
+    std::string missing = dir.file("missing.bin");
+    EXPECT_EQ(mgr.readVarnokBinary(missing.data()), -1);
+    EXPECT_TRUE(mgr.IsValid());
+    EXPECT_EQ(mgr.totalStrokes(0x4E00), 1);
+}
+
+TEST(BinaryLoader, FileResultsForShortAndDamagedInput) {
+    const std::string image = threeBlocks().bytes();
+    std::string wrongMagic = image;
+    wrongMagic[18] = 'Y';
+    struct Case {
+        const char* description;
+        std::string bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"empty file", "", -1},
+        {"18 bytes", image.substr(0, 18), -1},
+        {"ends after the magic", image.substr(0, 19), -1},
+        {"ends inside the version pair", image.substr(0, 22), -1},
+        {"ends inside the block count", image.substr(0, 25), -1},
+        {"ends inside a block head", image.substr(0, 30), -1},
+        {"ends inside the last block", image.substr(0, image.size() - 1), -1},
+        {"wrong magic", wrongMagic, -1},
+        {"whole", image, 0},
+        {"trailing bytes are ignored", image + "junk", 0},
+    };
+    for (const Case& c : cases) {
+        VarnokMgr mgr;
+        EXPECT_EQ(loadFile(mgr, c.bytes), c.expected) << c.description;
+        EXPECT_EQ(mgr.IsValid(), c.expected == 0) << c.description;
+    }
+    VarnokMgr mgr;
+    std::string missing = TempDir().file("missing.bin");
+    EXPECT_EQ(mgr.readVarnokBinary(missing.data()), -1);
+    EXPECT_FALSE(mgr.IsValid());
+}
+
+TEST(BinaryLoader, LoadCutInsideTheThirdBlockKeepsTheBlocksBeforeIt) {
+    const std::string image = threeBlocks().bytes();
+    // Cut behind the third block's first record.
+    const std::size_t cut = image.size() - 20;
+    for (int viaFile = 0; viaFile < 2; ++viaFile) {
+        VarnokMgr mgr;
+        if (viaFile) {
+            EXPECT_EQ(loadFile(mgr, image.substr(0, cut)), -1);
+        } else {
+            EXPECT_EQ(loadBuf(mgr, image.substr(0, cut)), 0);
+        }
+        EXPECT_FALSE(mgr.IsValid());
+        EXPECT_TRUE(mgr.VersionCheck(2, 7));
+        EXPECT_EQ(mgr.totalStrokes(0x3401), 6);
+        EXPECT_EQ(mgr.getUTF32ForCID(1200), 0x3400);
+        EXPECT_EQ(readings(mgr, 0x4E00, norvane::kMandarin), std::vector<std::string>{"yi"});
+        // The failed block is kept with the entries read whole before the cut.
+        EXPECT_EQ(mgr.totalStrokes(0x20000), 7);
+        EXPECT_EQ(mgr.getNumVals(0x20001, norvane::kRSUnicode), 0);
+        EXPECT_EQ(mgr.totalStrokes(0x20001), 8);
+        EXPECT_EQ(mgr.getNumVals(0x20000, norvane::kMandarin), 0);
+
+        // A whole load afterwards sets everything right.
+        EXPECT_EQ(loadBuf(mgr, image), static_cast<int>(image.size()));
+        EXPECT_TRUE(mgr.IsValid());
+        EXPECT_EQ(writeToString(mgr, 1), image);
+    }
+}
+
+TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
+    const std::string nul("abc\0def", 7);
+    const std::vector<std::string> stored = {std::string(63, 'a'),  std::string(64, 'b'),
+                                             std::string(200, 'c'), nul,
+                                             std::string(255, 'd'), ""};
+    BinaryImage image;
+    // Readings answer only where a character record stands as well.
+    image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 1);
+    image.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0);
+    image.u8(3).u8(0).u8(0).u8(3);
+    for (const std::string& s : stored) {
+        image.str(s);
+    }
+    image.u8(0).u8(1).u8(0).u8(0).str("after");
+    image.u8(9).u16(0x1234).u8(5).u8(1);  // read only if every string was passed whole
+
+    for (int viaFile = 0; viaFile < 2; ++viaFile) {
+        VarnokMgr mgr;
+        EXPECT_EQ(viaFile ? loadFile(mgr, image.bytes()) : loadBuf(mgr, image.bytes()),
+                  viaFile ? 0 : static_cast<int>(image.size()));
+        EXPECT_EQ(readings(mgr, 0x4E00, norvane::kHanyuPinlu),
+                  std::vector<std::string>(stored.begin(), stored.begin() + 3));
+        EXPECT_EQ(readings(mgr, 0x4E00, norvane::kMandarin),
+                  std::vector<std::string>({"abc", std::string(255, 'd'), ""}));
+        EXPECT_EQ(readings(mgr, 0x4E01, norvane::kJapaneseKun), std::vector<std::string>{"after"});
+        int volume = 0, page = 0, position = 0, isVirtual = 0;
+        EXPECT_EQ(mgr.getkHanYuData(0x4E00, &volume, &page, &position, &isVirtual), 0);
+        EXPECT_EQ(std::vector<int>({volume, page, position, isVirtual}),
+                  std::vector<int>({9, 0x1234, 5, 1}));
+    }
+}
+
+TEST(BinaryLoader, BlockCountIsUnsigned) {
+    // 560 KB: the file loader reads it through many refills of its window.
+    BinaryImage image;
+    image.header(1, 4, 40000);
+    for (int b = 0; b < 40000; ++b) {
+        image.blockHead(b * 2, b * 2, 0, 0, 0);
+    }
+    std::string expected = image.bytes();
+    image.u8(0xEE);  // ignored
+    VarnokMgr fromBuf;
+    EXPECT_EQ(loadBuf(fromBuf, image.bytes()), static_cast<int>(image.size()));
+    EXPECT_TRUE(fromBuf.IsValid());
+    EXPECT_EQ(writeToString(fromBuf, 1), expected);
+    VarnokMgr fromFile;
+    EXPECT_EQ(loadFile(fromFile, image.bytes()), 0);
+    EXPECT_EQ(writeToString(fromFile, 1), expected);
+}
+
+TEST(BinaryLoader, CidTableIsRebuiltAsCidsAreReadWithoutClearing) {
+    BinaryImage first;
+    first.header(1, 4, 1).blockHead(0x4E00, 0x4E00, 1, 0, 0);
+    first.u8(0).u8(0x20).u8(0).u8(2).u16(656).u8(1).u8(1).u8(0).u16(2000).u8(1).u8(1).u8(0);
+    BinaryImage second;
+    second.header(1, 4, 1).blockHead(0x5000, 0x5000, 1, 0, 0);
+    second.u8(0).u8(0x20).u8(0).u8(1).u16(3000).u8(1).u8(1).u8(0);
+
+    VarnokMgr mgr;
+    ASSERT_EQ(loadBuf(mgr, first.bytes()), static_cast<int>(first.size()));
+    EXPECT_EQ(mgr.getUTF32ForCID(656), 0x4E00);
+    EXPECT_EQ(mgr.getUTF32ForCID(1124), 0x4E00);
+    ASSERT_EQ(loadFile(mgr, second.bytes()), 0);
+    EXPECT_EQ(mgr.getUTF32ForCID(3000), 0x5000);
+    // The first load's slots stay, though its blocks are gone.
+    EXPECT_EQ(mgr.getUTF32ForCID(2000), 0x4E00);
+    EXPECT_EQ(mgr.getNumVals(0x4E00, norvane::kRSZefra_Japan1_6), -1);
+}
+
+TEST(BinaryLoader, LoadAfterImportReplacesBlocksButKeepsCidSlots) {
+    VarnokMgr mgr;
+    std::string sample = VARNOK_SAMPLE_FILE;
+    ASSERT_EQ(mgr.readVarnok(sample.data()), 0);
+    // U+4E00 names CID 1200 in the sample; the loaded image does not.
+    const int cidOfIchi = mgr.getZefraCID(0x4E00, 0);
+    ASSERT_GT(cidOfIchi, 0);
+    ASSERT_EQ(mgr.getUTF32ForCID(static_cast<unsigned>(cidOfIchi)), 0x4E00);
+
+    BinaryImage image;
+    image.header(1, 4, 1).blockHead(0x5000, 0x5000, 1, 0, 0).u8(3).u8(0).u8(0).u8(0);
+    ASSERT_EQ(loadBuf(mgr, image.bytes()), static_cast<int>(image.size()));
+    EXPECT_EQ(mgr.totalStrokes(0x4E00), -1);
+    EXPECT_EQ(mgr.totalStrokes(0x5000), 3);
+    EXPECT_EQ(mgr.getUTF32ForCID(static_cast<unsigned>(cidOfIchi)), 0x4E00);
+}
+
+TEST(BinaryLoader, LoadThroughOneHandleIsSeenThroughItsCopies) {
+    VarnokMgr first;
+    VarnokMgr copy(first);
+    EXPECT_EQ(loadBuf(copy, varnok_test::exampleImage().bytes()), 67);
+    EXPECT_TRUE(first.IsValid());
+    expectExampleCharacter(first);
+}
+
+TEST(BinaryLoader, LoadLeavesTheSourcePreferenceAlone) {
+    VarnokMgr mgr;
+    const auto skip = static_cast<norvane::varnokPropT>(-1);
+    norvane::varnokPropT onlyUnicode[6] = {skip, skip, skip, skip, skip, norvane::kRSUnicode};
+    mgr.setRadixStrokeSourcePref(onlyUnicode);
+    ASSERT_EQ(loadBuf(mgr, varnok_test::exampleImage().bytes()), 67);
+    // kRSUnicode gives residual strokes 0; kRSZefra_Japan1_6, first by
+    // default, would give the radical form's 1.
+    EXPECT_EQ(mgr.stroke(0x4E00, 0), 0);
+}
+
+namespace {
+
+// Every numeric query that takes a code point, with the selectors that matter.
+std::vector<int> numericAnswers(VarnokMgr& mgr, int cp) {
+    std::vector<int> answers;
+    for (int p = norvane::kRSUnicode; p <= norvane::kHanYu; ++p) {
+        const auto prop = static_cast<norvane::varnokPropT>(p);
+        for (int n = 0; n < 3; ++n) {
+            answers.push_back(mgr.radix(cp, prop, n));
+            answers.push_back(mgr.stroke(cp, prop, n));
+        }
+        answers.push_back(mgr.getNumVals(cp, prop));
+    }
+    for (int n = 0; n < 3; ++n) {
+        answers.push_back(mgr.radix(cp, n));
+        answers.push_back(mgr.stroke(cp, n));
+        answers.push_back(mgr.totalZefraStrokes(cp, n));
+        answers.push_back(mgr.getZefraCID(cp, n));
+    }
+    answers.push_back(mgr.totalStrokes(cp));
+    int hanYu[4] = {-2, -2, -2, -2};
+    answers.push_back(
+        mgr.getkHanYuData(static_cast<unsigned>(cp), &hanYu[0], &hanYu[1], &hanYu[2], &hanYu[3]));
+    answers.insert(answers.end(), hanYu, hanYu + 4);
+    return answers;
+}
+
+std::vector<std::string> allReadings(VarnokMgr& mgr, int cp) {
+    std::vector<std::string> list;
+    for (int p = norvane::kHanyuPinlu; p <= norvane::kMandarin; ++p) {
+        mgr.getPronounceData(list, cp, static_cast<norvane::varnokPropT>(p));
+        list.emplace_back("|");
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(BinaryRoundTrip, RealDatabaseAnswersAlikeAfterEitherLoad) {
+    const char* unihan = std::getenv("NORVANE_UNIHAN_FILE");
+    if (unihan == nullptr || !varnok_test::fileExists(unihan)) {
+        GTEST_SKIP() << "the Unicode Han database 15.0 is not available (NORVANE_UNIHAN_FILE "
+                        "unset or missing); this round trip needs it";
+    }
+    VarnokMgr imported;
+    std::string textPath = unihan;
+    ASSERT_EQ(imported.readVarnok(textPath.data()), 0);
+
+    TempDir dir;
+    std::string binPath = dir.file("unihan.bin");
+    ASSERT_EQ(imported.write(binPath.data(), 1), 0);
+    const std::string bytes = varnok_test::readFile(binPath);
+
+    VarnokMgr fromFile;
+    ASSERT_EQ(fromFile.readVarnokBinary(binPath.data()), 0);
+    VarnokMgr fromBuf;
+    ASSERT_EQ(loadBuf(fromBuf, bytes), static_cast<int>(bytes.size()));
+    VarnokMgr* loaded[] = {&fromFile, &fromBuf};
+
+    int mismatches = 0;
+    // Unihan 15.0 ends at U+323AF; the range also covers the gaps between
+    // blocks and the code points before the first one.
+    for (int cp = 0; cp < 0x33000 && mismatches < 10; ++cp) {
+        const std::vector<int> expected = numericAnswers(imported, cp);
+        const std::vector<std::string> expectedReadings = allReadings(imported, cp);
+        for (VarnokMgr* mgr : loaded) {
+            if (numericAnswers(*mgr, cp) != expected || allReadings(*mgr, cp) != expectedReadings) {
+                ADD_FAILURE() << "answers differ at U+" << std::hex << cp;
+                ++mismatches;
+            }
+        }
+    }
+    for (unsigned cid = 0; cid <= 23100; ++cid) {
+        ASSERT_EQ(fromFile.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
+        ASSERT_EQ(fromBuf.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
+    }
+    EXPECT_TRUE(fromFile.IsValid());
+    EXPECT_TRUE(fromBuf.VersionCheck(1, 4));
+
+    // Written again, both loads give the same file, and the same listing.
+    EXPECT_TRUE(writeToString(fromFile, 1) == bytes);
+    EXPECT_TRUE(writeToString(fromBuf, 1) == bytes);
+    const std::string listing = writeToString(imported, 0);
+    EXPECT_FALSE(listing.empty());
+    EXPECT_TRUE(writeToString(fromBuf, 0) == listing);
+}
