@@ -84,18 +84,13 @@ class CliProcess : public testing::Test {
 #if defined(_WIN32)
         GTEST_SKIP() << "the child-process tests use a POSIX shell";
 #endif
-        // Everything below needs the library's import; say so plainly when
-        // it is not there rather than failing every test.
+        // Everything below needs the library's import and writer.
         norvane::VarnokMgr probe;
         std::string sample = VARNOK_SAMPLE_FILE;
-        probe.readVarnok(&sample[0]);
-        if (probe.totalStrokes(0x4E00) != 1) {
-            GTEST_SKIP() << "the library does not import the sample yet";
-        }
+        ASSERT_EQ(probe.readVarnok(&sample[0]), 0);
+        ASSERT_EQ(probe.totalStrokes(0x4E00), 1);
         TempFile written(".bin");
-        if (probe.write(written.mutablePath(), 1) != 0) {
-            GTEST_SKIP() << "the library does not write binary databases yet";
-        }
+        ASSERT_EQ(probe.write(written.mutablePath(), 1), 0);
     }
 };
 
