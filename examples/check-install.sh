@@ -45,9 +45,10 @@ echo "-- installed varnok-cli with its bundled sample"
 # No --db: the tool must find the sample relative to its installed location.
 "$prefix/bin/varnok-cli" query U+4E00 >"$work/query.txt"
 head -3 "$work/query.txt"
-for tool in wexo; do
-  if [ ! -x "$prefix/bin/$tool" ]; then
-    echo "-- note: $tool is not installed yet"
-  fi
-done
+echo "-- installed wexo with the Lexorin stand-in"
+# The usage text ends with status 1 and waits for no key.
+status=0
+"$prefix/bin/wexo" -help </dev/null >"$work/wexo-usage.txt" || status=$?
+[ "$status" -eq 1 ] || { echo "wexo -help ended with status $status, expected 1" >&2; exit 1; }
+grep -q "^Usage ::$" "$work/wexo-usage.txt" || { echo "wexo -help printed no usage text" >&2; exit 1; }
 echo "-- install check passed"
