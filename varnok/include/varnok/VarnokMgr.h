@@ -95,15 +95,18 @@ class VARNOK_API VarnokMgr {
     int readVarnokBinaryBuf(char* buffer, unsigned int size);
 
     // Radical number of cp under the given source (0 to 5). n selects the
-    // second kRSUnicode value (n == 1) or the n-th kRSZefra_Japan1_6 entry;
-    // other sources ignore it. -1 when there is no such value.
+    // second kRSUnicode value (n == 1; -1 when cp has only one) or the n-th
+    // kRSZefra_Japan1_6 entry, counted from 0; other sources ignore it. -1
+    // when there is no such value.
     int radix(int cp, varnokPropT source, int n);
-    // Radical number under the first source of the preference that has one.
+    // Radical number under the first source of the preference that has one
+    // (n as above, for that source); -1 when none has.
     int radix(int cp, int n);
     // Residual strokes of cp under the given source; for kRSZefra_Japan1_6 the
     // strokes of the radical's form in the n-th glyph. -1 when no value.
     int stroke(int cp, varnokPropT source, int n);
-    // Residual strokes under the first source of the preference that has one.
+    // Residual strokes under the first source of the preference that has
+    // one; -1 when none has.
     int stroke(int cp, int n);
     // The kTotalStrokes value, 0 to 255 (0: none given); -1 when no record.
     int totalStrokes(int cp);

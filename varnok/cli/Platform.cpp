@@ -1,0 +1,112 @@
+// Terminal detection, binary mode, the executable's location and temporary
+// files, for POSIX systems and Windows.
+#include "Platform.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace varnok_cli {
+
+namespace fs = std::filesystem;
+
+bool isTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+void setBinaryMode(std::FILE* stream) {
+#if defined(_WIN32)
+    _setmode(_fileno(stream), _O_BINARY);
+#else
+    (void)stream;
+#endif
+}
+
+std::string executablePath(const char* argv0) {
+    std::error_code ec;
+#if defined(_WIN32)
+    wchar_t buffer[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, 32768);
+    if (length > 0 && length < 32768) {
+        return fs::path(std::wstring(buffer, length)).string();
+    }
+#elif defined(__APPLE__)
+    char buffer[4096];
+    uint32_t size = sizeof buffer;
+    if (_NSGetExecutablePath(buffer, &size) == 0) {
+        const fs::path resolved = fs::canonical(buffer, ec);
+        if (!ec) {
+            return resolved.string();
+        }
+    }
+#else
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return self.string();
+    }
+#endif
+    // Fallback: argv[0] is trustworthy only when it holds a directory part.
+    if (argv0 != nullptr && std::strpbrk(argv0, "/\\") != nullptr) {
+        const fs::path resolved = fs::canonical(argv0, ec);
+        if (!ec) {
+            return resolved.string();
+        }
+    }
+    return "";
+}
+
+TempFile::TempFile(const char* suffix) {
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec);
+    if (ec) {
+        dir = ".";
+    }
+    std::random_device device;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    int lastError = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "varnok-cli-%016llx%s",
+                      static_cast<unsigned long long>(generator()), suffix);
+        const std::string candidate = (dir / name).string();
+        // "x": fail if the name exists, so an existing file or link is never opened.
+        std::FILE* file = std::fopen(candidate.c_str(), "wbx");
+        if (file != nullptr) {
+            std::fclose(file);
+            path_ = candidate;
+            return;
+        }
+        lastError = errno;
+        if (lastError != EEXIST) {
+            break;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary file in " + dir.string() + ": " +
+                             std::strerror(lastError));
+}
+
+TempFile::~TempFile() {
+    std::error_code ec;
+    fs::remove(path_, ec);
+}
+
+}  // namespace varnok_cli

@@ -1,0 +1,107 @@
+// Merging the Unihan distribution's files into the one-file form that the
+// library imports: every file's lines ascend by code point, and the merged
+// text must hold all lines of one code point together, code points
+// ascending. The merge reads each input once, a buffer at a time, whatever
+// the inputs' sizes.
+#ifndef VARNOK_CLI_UNIHANMERGE_H
+#define VARNOK_CLI_UNIHANMERGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace varnok_cli {
+
+// A file or archive that cannot be opened, read or merged; the message names it.
+class InputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A stream of text lines read through a fixed buffer.
+class LineSource {
+  public:
+    virtual ~LineSource() = default;
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
+
+    // Reads the next line, without its line feed, into line; false at the
+    // end of the input. A last line without a line feed is still a line.
+    // Throws InputError when reading fails.
+    bool nextLine(std::string& line);
+
+    // Name for messages ("Unihan.zip:Unihan_Readings.txt").
+    const std::string& name() const { return name_; }
+    // Number of the line last returned, from 1.
+    std::uint64_t lineNumber() const { return lineNumber_; }
+    // Bytes consumed so far, and in all (0 when unknown), for progress.
+    std::uint64_t bytesConsumed() const { return consumed_; }
+    std::uint64_t totalBytes() const { return total_; }
+
+    // Lines longer than this are cut to it; the rest of the line is read
+    // and dropped. The library passes over every line longer than 511
+    // characters, so a cut line is passed over just as the whole one is,
+    // while memory stays bounded whatever the input holds.
+    static constexpr std::size_t kMaxLineLength = 65536;
+
+  protected:
+    LineSource(std::string name, std::uint64_t totalBytes);
+    // Reads up to size bytes into buffer; 0 at the end. Throws InputError.
+    virtual std::size_t readSome(char* buffer, std::size_t size) = 0;
+
+  private:
+    std::string name_;
+    std::uint64_t total_;
+    std::uint64_t consumed_ = 0;
+    std::uint64_t lineNumber_ = 0;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+// A plain file. Throws InputError when it cannot be opened.
+std::unique_ptr<LineSource> openFileSource(const std::string& path);
+
+// True when the file starts like a zip archive.
+bool looksLikeZip(const std::string& path);
+
+// True when this build reads zip archives (libzip was found).
+bool zipSupported();
+
+// One source per .txt member of a zip archive, in the order of their names,
+// all open at once (the archive is closed with the last of them). Throws
+// InputError when the archive cannot be read or holds no .txt member.
+std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path);
+
+struct MergeStats {
+    std::uint64_t codePoints = 0;  // distinct code points written
+    std::uint64_t lines = 0;       // data lines written
+    std::uint64_t skipped = 0;     // comment, blank and other non-data lines dropped
+};
+
+// Called now and then during the merge with the bytes consumed, the bytes
+// in all (0 when unknown) and the code points written so far.
+using MergeProgress =
+    std::function<void(std::uint64_t consumed, std::uint64_t total, std::uint64_t codePoints)>;
+
+// Writes the data lines ("U+" and a hexadecimal code point) of all sources
+// to out, ordered by code point; the lines of one code point stand together,
+// those of earlier sources first, each source's in its own order. Other
+// lines are dropped. Throws InputError when a source's code points descend
+// (its lines would otherwise be silently misplaced) or reading fails, and
+// std::runtime_error when writing fails.
+MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out,
+                            const MergeProgress& progress = nullptr);
+
+// The code point of a data line; false for any other line.
+bool dataLineCodePoint(const std::string& line, std::uint64_t& cp);
+
+}  // namespace varnok_cli
+
+#endif  // VARNOK_CLI_UNIHANMERGE_H
