@@ -23,14 +23,20 @@ set(CMAKE_CXX_COMPILER ${NORVANE_MINGW_CXX})
 set(CMAKE_C_COMPILER ${NORVANE_MINGW_CC})
 set(CMAKE_RC_COMPILER ${NORVANE_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${NORVANE_MINGW_TRIPLE})
+# Libraries and packages for the target: the toolchain's own, and whatever
+# the caller adds (-DCMAKE_FIND_ROOT_PATH=<a Windows install prefix>).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${NORVANE_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config looks only at packages built for the target, never at the
 # host's .pc files (whose headers and libraries are Linux ones).
-set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig:${CMAKE_FIND_ROOT_PATH}/share/pkgconfig)
+set(pkg_config_libdir "")
+foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+  string(APPEND pkg_config_libdir "${root}/lib/pkgconfig:${root}/share/pkgconfig:")
+endforeach()
+set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_libdir}")
 set(ENV{PKG_CONFIG_PATH} "")
 
 # Link the compiler's runtime (libgcc, libstdc++, winpthread) into every
