@@ -1,6 +1,8 @@
 // Line sources over plain files, and the k-way merge by code point.
 #include "UnihanMerge.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,19 +33,6 @@ class FileLineSource : public LineSource {
   private:
     std::FILE* file_;
 };
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::string hex(std::uint64_t cp) {
     char buffer[32];

@@ -50,6 +50,8 @@ std::size_t decodeOne(std::string_view text, std::size_t pos, char32_t& cp) {
     return length;
 }
 
+}  // namespace
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -62,8 +64,6 @@ int hexDigit(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text, std::size_t* badOffset) {
     std::vector<char32_t> result;

@@ -35,6 +35,9 @@ bool isCodePointNotation(std::string_view text);
 // U+10FFFF, and nothing else; nullopt for anything else.
 std::optional<char32_t> parseCodePointNotation(std::string_view text);
 
+// Value of a hexadecimal digit (either case), or -1 for any other byte.
+int hexDigit(char c);
+
 // "U+" and the code point in uppercase hexadecimal, at least four digits.
 std::string formatCodePoint(char32_t cp);
 
