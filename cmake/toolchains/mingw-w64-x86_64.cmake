@@ -10,8 +10,9 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(NORVANE_MINGW_TRIPLE x86_64-w64-mingw32)
 
-# The posix thread model: its libstdc++ has std::thread and std::mutex, which
-# GoogleTest uses; the win32 model's does not.
+# The posix thread model: its libstdc++ has std::thread, std::mutex and the
+# rest of the standard thread support, which the win32 model of this compiler
+# generation lacks.
 find_program(NORVANE_MINGW_CXX NAMES ${NORVANE_MINGW_TRIPLE}-g++-posix)
 find_program(NORVANE_MINGW_CC NAMES ${NORVANE_MINGW_TRIPLE}-gcc-posix)
 if(NOT NORVANE_MINGW_CXX OR NOT NORVANE_MINGW_CC)
