@@ -15,7 +15,7 @@ using namespace varnok_cli;
 
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        const std::vector<std::string> args = commandLineArguments(argc, argv);
         const std::string exePath = executablePath(argc > 0 ? argv[0] : nullptr);
         const CommandLine line = parseCommandLine(args);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace varnok_cli {
 
@@ -14,6 +15,13 @@ bool isTerminal(std::FILE* stream);
 // Switches the stream to binary mode where text mode would translate line
 // ends (a no-op on POSIX systems).
 void setBinaryMode(std::FILE* stream);
+
+// The command-line arguments after the program's name, in UTF-8. Windows
+// hands argv over in the ANSI code page, which loses every character outside
+// it, so there they come from the UTF-16 command line instead; a lone
+// surrogate, which no UTF-8 text can hold, keeps its three-byte form there,
+// so that the strict decoding rejects it like any other malformed argument.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 // Absolute path of the running executable, or "" when it cannot be found.
 // argv0 is the fallback where the system offers no better source.

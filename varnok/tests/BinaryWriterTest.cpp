@@ -1,7 +1,9 @@
 // The binary writer and the text listing, on databases built directly.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,12 @@ std::string writeToString(const VarnokData& data, int binary) {
     TempDir dir;
     const std::string path = dir.file("out");
     EXPECT_EQ(data.write(path.c_str(), binary), 0);
+    if (binary == 0) {
+        // The listing is a text file: read back in text mode it is the same
+        // text on every platform, whatever the platform's line end.
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return varnok_test::readFile(path);
 }
 

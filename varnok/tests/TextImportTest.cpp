@@ -560,6 +560,25 @@ TEST_F(TextImport, RunningOutOfMemoryKeepsOnlyFinishedBlocks) {
         "U+4E11\tkRSKangXi\t4.0\n"
         "U+4E20\tkRSKangXi\t5.0\nU+4E20\tkHanyuPinlu\tP(1)\n";
     std::string path = folder.write("memory.txt", text);
+    {
+        // This program's operator new serves the shared library only where
+        // the dynamic linker binds the library's calls to it (ELF); a Windows
+        // DLL keeps the allocator it was linked with.
+        VarnokMgr probe;
+        bool reached = false;
+        varnok_test::failAllocationsAfter(0);
+        try {
+            probe.readVarnok(&path[0]);
+        } catch (const std::bad_alloc&) {
+            reached = true;
+        }
+        varnok_test::failAllocationsAfter(-1);
+        if (!reached) {
+            GTEST_SKIP() << "allocation failures cannot be injected into the library here: "
+                            "it does not allocate through this program's operator new "
+                            "(a Windows DLL keeps its own)";
+        }
+    }
     const std::vector<std::pair<int, int>> blocks[] = {
         {{0x4E00, 1}, {0x4E01, 2}}, {{0x4E10, -1}, {0x4E11, 4}}, {{0x4E20, 5}}};
     bool sawPartial = false;

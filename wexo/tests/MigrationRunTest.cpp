@@ -1,143 +1,20 @@
 // End-to-end tests: the built wexo runs as a child process in a temporary
 // folder tree, with the Lexorin stand-in's switches in its environment.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
-extern char** environ;
+#include "ProcessRunner.h"
 
 namespace fs = std::filesystem;
+using wexo_test::RunOptions;
+using wexo_test::RunResult;
+using wexo_test::RunWexo;
 
 namespace {
-
-struct RunOptions {
-    std::vector<std::string> args;
-    fs::path cwd;
-    std::vector<std::string> env;  // NAME=value, besides the inherited ones
-    // Keep standard input an open pipe and detect a wait for a key (true), or
-    // hand it a line end at once (false).
-    bool detectKeyWait = true;
-    std::function<void()> whileWaiting;  // called once the tool waits for a key
-};
-
-struct RunResult {
-    std::string out;
-    std::string err;
-    int exitStatus = -1;
-    bool waitedForKey = false;
-};
-
-// The one process runner of these tests. A process counts as waiting for a
-// key when it is alive and silent for a while after it wrote something: every
-// wait in wexo follows output that was flushed first.
-RunResult RunWexo(const RunOptions& options) {
-    RunResult result;
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return result;
-    }
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "LEXORIN_STANDIN_", 16) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    env.insert(env.end(), options.env.begin(), options.env.end());
-    std::vector<std::string> args = options.args;
-    args.insert(args.begin(), WEXO_BINARY);
-    std::vector<char*> argv, envp;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    for (std::string& e : env)
-        envp.push_back(&e[0]);
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            close(fd);
-        if (chdir(options.cwd.c_str()) == 0) {
-            execve(argv[0], argv.data(), envp.data());
-        }
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    signal(SIGPIPE, SIG_IGN);
-    if (!options.detectKeyWait) {
-        (void)!write(in[1], "\n", 1);
-    }
-
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    auto lastOutput = Clock::now();
-    bool keySent = !options.detectKeyWait;
-    int status = 0;
-    bool exited = false;
-    bool outOpen = true, errOpen = true;
-    while (Clock::now() < deadline && (outOpen || errOpen || !exited)) {
-        // A closed pipe is left out, so that poll does not report it again.
-        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
-        poll(fds, 2, 50);
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || fds[k].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
-            bool& open = k == 0 ? outOpen : errOpen;
-            if (n <= 0) {
-                open = false;
-            } else {
-                (k == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
-                lastOutput = Clock::now();
-            }
-        }
-        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-        }
-        if (!exited && !keySent && !result.out.empty() &&
-            Clock::now() - lastOutput > std::chrono::milliseconds(700)) {
-            result.waitedForKey = true;
-            if (options.whileWaiting)
-                options.whileWaiting();
-            (void)!write(in[1], "\n", 1);
-            keySent = true;
-        }
-        if (!outOpen && !errOpen && exited)
-            break;
-    }
-    close(in[1]);
-    close(out[0]);
-    close(err[0]);
-    if (!exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "wexo did not end";
-        return result;
-    }
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
 
 const std::string kBanner =
     "\nZefra (R) Vorlando - Version 1.0.1\nCopyright (c) Zefra. All rights reserved.\n\n";
@@ -187,9 +64,8 @@ std::string WindowsSpelling(const fs::path& path) {
 class WexoRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/wexo-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = fs::canonical(pattern);
+        root_ = wexo_test::MakeTempFolder();
+        ASSERT_FALSE(root_.empty());
         ling_ = root_ / "ling";
         fs::create_directories(ling_ / "Providers" / "Proximity");
         fs::create_directories(ling_ / "tools");
@@ -223,6 +99,17 @@ class WexoRun : public ::testing::Test {
 
     void WriteFile(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // No write permission for anyone: mode 0555 on POSIX, the read-only
+    // attribute on Windows. False when the file system does not keep it (Wine
+    // keeps the attribute on files only, as it has no place for it on a
+    // directory).
+    static bool MakeReadOnly(const fs::path& path) {
+        fs::permissions(path,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        return (fs::status(path).permissions() & fs::perms::owner_write) == fs::perms::none;
     }
 
     fs::path root_, ling_, log_;
@@ -416,11 +303,8 @@ TEST_F(WexoRun, SingleFileMigrationCallsTheLibraryWithThePathsAsGiven) {
 TEST_F(WexoRun, FolderAndProximityTestsWaitWithoutCallingTheLibrary) {
     fs::create_directories(root_ / "bare" / "Providers");
     fs::create_directories(root_ / ".hidden" / "Providers" / "Proximity");
-    fs::create_directories(root_ / "readonly" / "Providers" / "Proximity");
-    fs::create_directories(root_ / "roprox" / "Providers" / "Proximity");
     fs::create_directories(root_ / "file");
-    chmod((root_ / "readonly").c_str(), 0555);
-    chmod((root_ / "roprox" / "Providers" / "Proximity").c_str(), 0555);
+    wexo_test::MakeHidden(root_ / ".hidden");
     WriteFile(root_ / "plain", "");
     const struct {
         const char* description;
@@ -430,8 +314,32 @@ TEST_F(WexoRun, FolderAndProximityTestsWaitWithoutCallingTheLibrary) {
         {"missing folder", (root_ / "missing").string(), kFolderInvalid},
         {"a file", (root_ / "plain").string(), kFolderInvalid},
         {"hidden folder", (root_ / ".hidden").string(), kFolderInvalid},
-        {"read-only folder", (root_ / "readonly").string(), kFolderInvalid},
         {"no Proximity", (root_ / "bare").string(), kNoProximity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const RunResult r = Run({"-l", c.folder}, {"LEXORIN_STANDIN_RESULT=true,0"});
+        EXPECT_EQ(r.out, kBanner + c.message);
+        EXPECT_TRUE(r.waitedForKey);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(WexoRun, ReadOnlyFolderOrProximityFailsItsTest) {
+    fs::create_directories(root_ / "readonly" / "Providers" / "Proximity");
+    fs::create_directories(root_ / "roprox" / "Providers" / "Proximity");
+    if (!MakeReadOnly(root_ / "readonly") ||
+        !MakeReadOnly(root_ / "roprox" / "Providers" / "Proximity")) {
+        GTEST_SKIP() << "this file system keeps no read-only attribute on directories";
+    }
+    const struct {
+        const char* description;
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {"read-only folder", (root_ / "readonly").string(), kFolderInvalid},
         {"read-only Proximity", (root_ / "roprox").string(), kNoProximity},
     };
     for (const auto& c : cases) {
@@ -447,7 +355,11 @@ TEST_F(WexoRun, FolderAndProximityTestsWaitWithoutCallingTheLibrary) {
 
 TEST_F(WexoRun, NoCurrentDirectoryParentMeansNoFolder) {
     RunOptions options;
-    options.cwd = "/";
+    options.cwd = wexo_test::RootWithoutParent();
+    if (options.cwd.empty()) {
+        GTEST_SKIP() << "every directory has a parent by the rule here: a drive's root "
+                        "\"C:\\\" gives \"C:\", the drive's current directory";
+    }
     const RunResult r = RunWexo(options);
     EXPECT_EQ(r.out, kBanner + kFolderInvalid);
     EXPECT_TRUE(r.waitedForKey);
@@ -496,7 +408,9 @@ TEST_F(WexoRun, SourceAndDestinationTestsEndAtOnce) {
 
 TEST_F(WexoRun, ReadOnlyDirectoryPassesTheSourceTest) {
     fs::create_directories(root_ / "rosource");
-    chmod((root_ / "rosource").c_str(), 0555);
+    if (!MakeReadOnly(root_ / "rosource")) {
+        GTEST_SKIP() << "this file system keeps no read-only attribute on directories";
+    }
     const RunResult r =
         Run({"-s", (root_ / "rosource").string(), "-d", (root_ / "new.udn").string()}, {}, false);
     // The library itself then finds no readable dictionary there.
@@ -532,12 +446,13 @@ TEST_F(WexoRun, ExceptionWhileBuildingPathObjects) {
 }
 
 TEST_F(WexoRun, NonAsciiPathsReachTheLibraryUnchanged) {
-    const fs::path folder = root_ / "Lingu\xC3\xADstica \xE2\x82\xAC";
+    // The arguments and the log are UTF-8 on every platform.
+    const fs::path folder = root_ / fs::u8path("Lingu\xC3\xADstica \xE2\x82\xAC");
     fs::create_directories(folder / "Providers" / "Proximity");
-    const RunResult r = Run({"-l", folder.string()}, {"LEXORIN_STANDIN_RESULT=true,0"}, false);
+    const RunResult r = Run({"-l", folder.u8string()}, {"LEXORIN_STANDIN_RESULT=true,0"}, false);
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(Log(),
-              "LinguisticManager\t" + folder.string() + "\nMigrateUD\t0\t0\n~LinguisticManager\n");
+    EXPECT_EQ(Log(), "LinguisticManager\t" + folder.u8string() +
+                         "\nMigrateUD\t0\t0\n~LinguisticManager\n");
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #if defined(VARNOK_CLI_HAVE_LIBZIP)
 #include <zip.h>
 #endif
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -41,6 +43,67 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+#if defined(_WIN32)
+// A Windows command line is UTF-16, so an argument that is not UTF-8 cannot
+// reach the tool as bytes; its bytes from 0x80 on go as lone surrogates
+// instead (U+DC80 to U+DCFF), which no valid text holds either.
+std::wstring utf16(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                            static_cast<int>(utf8.size()), &wide[0], static_cast<int>(wide.size()));
+    if (length > 0 || utf8.empty()) {
+        wide.resize(static_cast<std::size_t>(length));
+        return wide;
+    }
+    wide.clear();
+    for (const char c : utf8) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        wide += static_cast<wchar_t>(byte < 0x80 ? byte : 0xDC00 + byte);
+    }
+    return wide;
+}
+
+// One argument as the C runtime splits the command line back into argv:
+// quoted when empty or holding blanks or quotes; backslashes are literal
+// except before a quote, where they are doubled.
+void appendArgument(std::wstring& line, const std::wstring& arg) {
+    if (!line.empty()) {
+        line += L' ';
+    }
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+// A text file the tool or the library wrote (or what the tool wrote to a
+// text-mode stream), as its text: CR LF line ends read as "\n".
+std::string readText(const std::string& path) {
+    std::string text;
+    for (const char c : readFile(path)) {
+        if (c == '\n' && !text.empty() && text.back() == '\r') {
+            text.back() = '\n';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+#else
 std::string quote(const std::string& arg) {
     std::string out = "'";
     for (char c : arg) {
@@ -49,12 +112,63 @@ std::string quote(const std::string& arg) {
     return out + "'";
 }
 
+// A text file the tool or the library wrote, as its text.
+std::string readText(const std::string& path) {
+    return readFile(path);
+}
+#endif
+
 // Runs varnok-cli with the arguments and the given standard input.
 Result run(const std::vector<std::string>& args, const std::string& input = "") {
     Result result;
 #if defined(_WIN32)
-    (void)args;
-    (void)input;
+    TempFile in(".in");
+    TempFile out(".out");
+    TempFile err(".err");
+    writeFile(in.path(), input);
+    std::wstring line;
+    appendArgument(line, utf16(VARNOK_CLI_EXECUTABLE));
+    for (const std::string& arg : args) {
+        appendArgument(line, utf16(arg));
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE streams[3] = {CreateFileW(fs::path(in.path()).c_str(), GENERIC_READ, share, &inherit,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                         CreateFileW(fs::path(out.path()).c_str(), GENERIC_WRITE, share, &inherit,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+                         CreateFileW(fs::path(err.path()).c_str(), GENERIC_WRITE, share, &inherit,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = streams[0];
+    startup.hStdOutput = streams[1];
+    startup.hStdError = streams[2];
+    PROCESS_INFORMATION process{};
+    const bool started = streams[0] != INVALID_HANDLE_VALUE && streams[1] != INVALID_HANDLE_VALUE &&
+                         streams[2] != INVALID_HANDLE_VALUE &&
+                         CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    for (HANDLE stream : streams) {
+        if (stream != INVALID_HANDLE_VALUE) {
+            CloseHandle(stream);
+        }
+    }
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << VARNOK_CLI_EXECUTABLE << ": " << GetLastError();
+        return result;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A crash ends with an exception code (0xC0000005 and the like), which no
+    // test expects.
+    result.status = static_cast<int>(status);
+    result.out = readText(out.path());
+    result.err = readText(err.path());
 #else
     TempFile in(".in");
     TempFile out(".out");
@@ -81,9 +195,6 @@ bool contains(const std::string& text, const std::string& part) {
 class CliProcess : public testing::Test {
   protected:
     void SetUp() override {
-#if defined(_WIN32)
-        GTEST_SKIP() << "the child-process tests use a POSIX shell";
-#endif
         // Everything below needs the library's import and writer.
         norvane::VarnokMgr probe;
         std::string sample = VARNOK_SAMPLE_FILE;
@@ -329,8 +440,8 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     // dump of the binary database is the build's listing.
     const std::string listing = (dir.path() / "listing.txt").string();
     ASSERT_EQ(run({"build", "--listing", "-o", listing, kSample}).status, 0);
-    EXPECT_EQ(run({"dump", "--db", binary}).out, readFile(listing));
-    EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).out, readFile(listing));
+    EXPECT_EQ(run({"dump", "--db", binary}).out, readText(listing));
+    EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).out, readText(listing));
     // info reads the same database either way.
     const Result infoText = run({"info"});
     const Result infoBinary = run({"info", "--db", binary});

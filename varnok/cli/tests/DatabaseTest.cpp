@@ -122,5 +122,8 @@ TEST(OpenDatabase, MagicDecidesTheForm) {
 
 TEST(OpenDatabase, DefaultSampleIsBesideTheExecutable) {
     const std::string path = defaultDatabasePath("/opt/varnok/bin/varnok-cli");
-    EXPECT_EQ(path, "/opt/varnok/share/varnok/unihan-sample.txt");
+    // Compared as paths: Windows spells the separators "\\".
+    EXPECT_TRUE(std::filesystem::path(path) ==
+                std::filesystem::path("/opt/varnok/share/varnok/unihan-sample.txt"))
+        << path;
 }
