@@ -51,18 +51,18 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.longName) {
-            return &spec;
+    for (const OptionSpec& known : kOptions) {
+        if (name == known.longName) {
+            return &known;
         }
     }
     return nullptr;
 }
 
 const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == name) {
-            return &spec;
+    for (const OptionSpec& known : kOptions) {
+        if (known.shortName != 0 && known.shortName == name) {
+            return &known;
         }
     }
     return nullptr;
@@ -221,7 +221,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
 
         // Split "--name=value", "--name" and "-x", "-xVALUE".
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         std::optional<std::string> attached;
         std::string shown;
         if (arg.compare(0, 2, "--") == 0) {
@@ -230,21 +230,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (eq != std::string::npos) {
                 attached = arg.substr(eq + 1);
             }
-            spec = findLong(name);
+            known = findLong(name);
             shown = "--" + name;
         } else {
-            spec = findShort(arg[1]);
+            known = findShort(arg[1]);
             if (arg.size() > 2) {
                 attached = arg.substr(2);
             }
             shown = arg.substr(0, 2);
         }
-        if (spec == nullptr || (spec->commands & bit(line.command)) == 0) {
+        if (known == nullptr || (known->commands & bit(line.command)) == 0) {
             line.error = where(line.command) + "unknown option '" + sanitizeUtf8(shown) + "'";
             return line;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (attached) {
                 value = *attached;
             } else if (i + 1 < args.size()) {
@@ -261,7 +261,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.error = where(line.command) + "option '" + shown + "' takes no value";
             return line;
         }
-        switch (spec->id) {
+        switch (known->id) {
             case kOptDb:
                 line.db = value;
                 break;

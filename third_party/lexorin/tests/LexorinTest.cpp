@@ -165,7 +165,7 @@ TEST_F(Standin, SwitchesForcedResultLogAndThrow) {
     SetEnv("LEXORIN_STANDIN_THROW", "C:\\bad\\path");
     EXPECT_THROW(LM_FileSpec(L"C:\\bad\\path"), std::runtime_error);
     try {
-        LM_FileSpec spec(L"C:\\bad\\path");
+        LM_FileSpec badPath(L"C:\\bad\\path");
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "cannot parse path C:\\bad\\path");
     }
