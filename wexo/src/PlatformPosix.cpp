@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cwchar>
-#include <iostream>
 #include <vector>
 
 #include "Platform.h"
@@ -138,23 +135,6 @@ std::wstring QueryCurrentDirectory() {
     std::wstring directory = DecodeUtf8(buffer.data());
     std::replace(directory.begin(), directory.end(), L'/', L'\\');
     return directory;
-}
-
-void PrintWideLine(const wchar_t* text) {
-    // "%ls" is a wide string in every C runtime; "%s" is not.
-    std::wprintf(L"%ls\n", text);
-    std::fflush(stdout);
-}
-
-void WaitForKey() {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::getchar();
-}
-
-void EndProcess(int status) {
-    std::cout.flush();
-    std::exit(status);
 }
 
 }  // namespace wexo

@@ -8,10 +8,7 @@
 #include <direct.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cwchar>
-#include <iostream>
 
 #include "Platform.h"
 
@@ -33,24 +30,6 @@ std::wstring QueryCurrentDirectory() {
     std::wstring directory(buffer);
     std::free(buffer);
     return directory;
-}
-
-void PrintWideLine(const wchar_t* text) {
-    // "%ls" is a wide string in every C runtime; to the Microsoft runtime's
-    // wprintf "%s" would be wide too, to the C standard's narrow.
-    std::wprintf(L"%ls\n", text);
-    std::fflush(stdout);
-}
-
-void WaitForKey() {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::getchar();
-}
-
-void EndProcess(int status) {
-    std::cout.flush();
-    std::exit(status);
 }
 
 }  // namespace wexo
