@@ -83,17 +83,13 @@ std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text, std::size
     return result;
 }
 
-std::string encodeUtf8(char32_t cp) {
-    std::string out;
+void appendUtf8Form(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            return out;
-        }
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -102,6 +98,13 @@ std::string encodeUtf8(char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string encodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0xD800 || cp > 0xDFFF) {
+        appendUtf8Form(out, cp);
     }
     return out;
 }

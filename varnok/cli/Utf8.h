@@ -23,6 +23,10 @@ std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text,
 // The UTF-8 form of cp; empty for a surrogate or a value above U+10FFFF.
 std::string encodeUtf8(char32_t cp);
 
+// Appends the UTF-8 byte pattern of cp, a surrogate included (which the
+// strict decoder then refuses); nothing for a value above U+10FFFF.
+void appendUtf8Form(std::string& out, char32_t cp);
+
 // Replaces every byte of text that is not part of well-formed UTF-8 with
 // U+FFFD, so that the result may go where valid UTF-8 is required (JSON).
 std::string sanitizeUtf8(std::string_view text);
