@@ -90,6 +90,29 @@ class WexoRun : public ::testing::Test {
         return RunWexo(options);
     }
 
+    // A linguistics folder that fails its folder or Proximity test, and the
+    // message it gets.
+    struct RejectedFolder {
+        const char* description;
+        std::string folder;
+        std::string message;
+    };
+
+    // Each folder is rejected with its message and a wait for a key, and
+    // the library is never called.
+    template <std::size_t N>
+    void ExpectFolderRejected(const RejectedFolder (&cases)[N]) {
+        for (const RejectedFolder& c : cases) {
+            SCOPED_TRACE(c.description);
+            const RunResult r = Run({"-l", c.folder}, {"LEXORIN_STANDIN_RESULT=true,0"});
+            EXPECT_EQ(r.out, kBanner + c.message);
+            EXPECT_TRUE(r.waitedForKey);
+            EXPECT_EQ(r.exitStatus, 0);
+            EXPECT_EQ(r.err, "");
+        }
+        EXPECT_EQ(Log(), "");
+    }
+
     std::string Log() const {
         std::ifstream in(log_, std::ios::binary);
         std::ostringstream text;
@@ -306,25 +329,13 @@ TEST_F(WexoRun, FolderAndProximityTestsWaitWithoutCallingTheLibrary) {
     fs::create_directories(root_ / "file");
     wexo_test::MakeHidden(root_ / ".hidden");
     WriteFile(root_ / "plain", "");
-    const struct {
-        const char* description;
-        std::string folder;
-        std::string message;
-    } cases[] = {
+    const RejectedFolder cases[] = {
         {"missing folder", (root_ / "missing").string(), kFolderInvalid},
         {"a file", (root_ / "plain").string(), kFolderInvalid},
         {"hidden folder", (root_ / ".hidden").string(), kFolderInvalid},
         {"no Proximity", (root_ / "bare").string(), kNoProximity},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
-        const RunResult r = Run({"-l", c.folder}, {"LEXORIN_STANDIN_RESULT=true,0"});
-        EXPECT_EQ(r.out, kBanner + c.message);
-        EXPECT_TRUE(r.waitedForKey);
-        EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(r.err, "");
-    }
-    EXPECT_EQ(Log(), "");
+    ExpectFolderRejected(cases);
 }
 
 TEST_F(WexoRun, ReadOnlyFolderOrProximityFailsItsTest) {
@@ -334,23 +345,11 @@ TEST_F(WexoRun, ReadOnlyFolderOrProximityFailsItsTest) {
         !MakeReadOnly(root_ / "roprox" / "Providers" / "Proximity")) {
         GTEST_SKIP() << "this file system keeps no read-only attribute on directories";
     }
-    const struct {
-        const char* description;
-        std::string folder;
-        std::string message;
-    } cases[] = {
+    const RejectedFolder cases[] = {
         {"read-only folder", (root_ / "readonly").string(), kFolderInvalid},
         {"read-only Proximity", (root_ / "roprox").string(), kNoProximity},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.description);
-        const RunResult r = Run({"-l", c.folder}, {"LEXORIN_STANDIN_RESULT=true,0"});
-        EXPECT_EQ(r.out, kBanner + c.message);
-        EXPECT_TRUE(r.waitedForKey);
-        EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(r.err, "");
-    }
-    EXPECT_EQ(Log(), "");
+    ExpectFolderRejected(cases);
 }
 
 TEST_F(WexoRun, NoCurrentDirectoryParentMeansNoFolder) {
