@@ -1,0 +1,322 @@
+// varnok._varnok: the Database class over the library's public interface,
+// with the tool's checks and reports behind DatabaseAccess.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Arguments.h"
+#include "DatabaseAccess.h"
+#include "Docs.h"
+#include "Record.h"
+
+namespace py = pybind11;
+
+namespace varnok_python {
+
+namespace {
+
+using norvane::varnokPropT;
+
+class Database {
+  public:
+    explicit Database(OpenedDatabase opened) : db_(std::move(opened)) {}
+
+    static Database open(const py::object& path);
+    static Database fromBytes(const py::buffer& data);
+
+    py::object item(py::handle key) {
+        CharacterData data = lookUp(db_.mgr, requireCodePoint(key));
+        if (!data.found) {
+            throw py::key_error(py::repr(key).cast<std::string>());
+        }
+        return py::cast(Record{std::move(data)});
+    }
+    py::object get(py::handle key, py::object fallback) {
+        CharacterData data = lookUp(db_.mgr, requireCodePoint(key));
+        return data.found ? py::cast(Record{std::move(data)}) : fallback;
+    }
+    bool contains(py::handle key) {
+        const std::optional<char32_t> cp = codePointOf(key);
+        return cp && lookUp(db_.mgr, *cp).found;
+    }
+    std::size_t size() { return codePoints().size(); }
+    const std::vector<int>& codePoints();
+    Record recordAt(std::size_t index) {
+        return Record{lookUp(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
+    }
+
+    py::object radical(py::handle key, py::handle source, int n) {
+        return perCharacter(key, source, n, true);
+    }
+    py::object strokes(py::handle key, py::handle source, int n) {
+        return perCharacter(key, source, n, false);
+    }
+    void setSourcePreference(const py::sequence& sources);
+    py::tuple sourcePreference() const;
+    py::object charForCid(long cid);
+    py::list readings(py::handle key, py::handle list);
+    py::list blocks();
+    std::vector<int> find(const FindQuery& query) {
+        const std::vector<char32_t> found = varnok_python::find(db_, query);
+        return std::vector<int>(found.begin(), found.end());
+    }
+    void save(const py::object& path, bool listing);
+    std::string describe(py::handle key) {
+        return varnok_python::formatReadable(lookUp(db_.mgr, requireCodePoint(key)));
+    }
+    py::str name() const {
+        return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+            db_.name.data(), static_cast<Py_ssize_t>(db_.name.size())));
+    }
+
+  private:
+    py::object perCharacter(py::handle key, py::handle source, int n, bool wantRadical);
+
+    OpenedDatabase db_;
+    std::optional<std::vector<int>> codePoints_;
+    std::array<int, 6> preference_ = {norvane::kRSZefra_Japan1_6, norvane::kRSJapanese,
+                                      norvane::kRSKorean,         norvane::kRSKanWa,
+                                      norvane::kRSKangXi,         norvane::kRSUnicode};
+};
+
+// A path as the file system spells it: str and os.PathLike go through
+// os.fsencode, as open() would do.
+std::string fileSystemPath(const py::object& path) {
+    return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
+Database Database::open(const py::object& path) {
+    if (path.is_none()) {
+        return Database(
+            openPath(fileSystemPath(py::module_::import("varnok").attr("DEFAULT_DATABASE"))));
+    }
+    return Database(openPath(fileSystemPath(path)));
+}
+
+Database Database::fromBytes(const py::buffer& data) {
+    const py::buffer_info info = data.request();
+    const auto* bytes = static_cast<const char*>(info.ptr);
+    const std::string image(bytes, bytes + info.size * info.itemsize);
+    return Database(openImage(image, "<bytes>"));
+}
+
+// The code points with data, ascending within each block, found once.
+const std::vector<int>& Database::codePoints() {
+    if (!codePoints_) {
+        std::vector<int> found;
+        for (const BlockRange& block : blocksOf(db_)) {
+            for (long cp = block.first; cp <= block.last; ++cp) {
+                if (lookUp(db_.mgr, static_cast<char32_t>(cp)).found) {
+                    found.push_back(static_cast<int>(cp));
+                }
+            }
+        }
+        codePoints_ = std::move(found);
+    }
+    return *codePoints_;
+}
+
+py::object Database::perCharacter(py::handle key, py::handle source, int n, bool wantRadical) {
+    const int cp = static_cast<int>(requireCodePoint(key));
+    int value = 0;
+    if (source.is_none()) {
+        value = wantRadical ? db_.mgr.radix(cp, n) : db_.mgr.stroke(cp, n);
+    } else {
+        const auto s = static_cast<varnokPropT>(sourceOf(source, false));
+        value = wantRadical ? db_.mgr.radix(cp, s, n) : db_.mgr.stroke(cp, s, n);
+    }
+    return value < 0 ? py::object(py::none()) : py::object(py::int_(value));
+}
+
+void Database::setSourcePreference(const py::sequence& sources) {
+    if (py::isinstance<py::str>(sources) || py::len(sources) > 6) {
+        throw py::value_error("a source preference is a sequence of at most six sources");
+    }
+    std::array<int, 6> slots;
+    slots.fill(-1);
+    for (std::size_t i = 0; i < py::len(sources); ++i) {
+        const py::object source = sources[i];
+        slots[i] = source.is_none() ? -1 : sourceOf(source, false);
+    }
+    std::array<varnokPropT, 6> prefs;
+    for (std::size_t i = 0; i < 6; ++i) {
+        prefs[i] = static_cast<varnokPropT>(slots[i]);
+    }
+    db_.mgr.setRadixStrokeSourcePref(prefs.data());
+    preference_ = slots;
+}
+
+py::tuple Database::sourcePreference() const {
+    py::list names;
+    for (int slot : preference_) {
+        names.append(slot < 0 ? py::object(py::none()) : py::object(py::str(kSourceNames[slot])));
+    }
+    return py::tuple(names);
+}
+
+py::object Database::charForCid(long cid) {
+    if (cid < 0 || cid > 0xFFFF) {
+        throw py::value_error("a CID lies in 0 to 65535, not " + std::to_string(cid));
+    }
+    const int cp = db_.mgr.getUTF32ForCID(static_cast<unsigned>(cid));
+    if (cp < 0 || cp > 0x10FFFF) {
+        return py::none();
+    }
+    return py::reinterpret_steal<py::object>(PyUnicode_FromOrdinal(cp));
+}
+
+py::list Database::readings(py::handle key, py::handle list) {
+    const int cp = static_cast<int>(requireCodePoint(key));
+    const auto prop = static_cast<varnokPropT>(norvane::kHanyuPinlu + readingListOf(list));
+    std::vector<std::string> values;
+    db_.mgr.getPronounceData(values, cp, prop);
+    py::list out;
+    for (const std::string& value : values) {
+        out.append(readingText(value));
+    }
+    return out;
+}
+
+py::list Database::blocks() {
+    py::list out;
+    for (const BlockRange& block : blocksOf(db_)) {
+        out.append(blockTuple(block.first, block.last));
+    }
+    return out;
+}
+
+void Database::save(const py::object& path, bool listing) {
+    varnok_python::save(db_, fileSystemPath(path), listing);
+}
+
+// find()'s keywords, read the way the tool reads its flags.
+FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
+                      const py::object& source, const py::object& totalStrokes,
+                      const py::object& reading, const py::object& readingList,
+                      const py::object& cid) {
+    FindQuery query;
+    if (!strokes.is_none() && radical.is_none()) {
+        throw py::value_error("find: strokes needs a radical");
+    }
+    if (!radical.is_none()) {
+        query.radical = radical.cast<int>();
+    }
+    if (!strokes.is_none()) {
+        query.strokes = strokes.cast<int>();
+    }
+    if (!source.is_none()) {
+        query.source = sourceOf(source, true);
+    }
+    if (!totalStrokes.is_none()) {
+        query.totalStrokes = totalStrokes.cast<int>();
+    }
+    if (!reading.is_none()) {
+        query.reading = reading.cast<std::string>();
+    }
+    if (!readingList.is_none()) {
+        query.readingList = readingListOf(readingList);
+    }
+    if (!cid.is_none()) {
+        query.cid = cid.cast<int>();
+    }
+    return query;
+}
+
+class RecordIterator {
+  public:
+    explicit RecordIterator(Database& db) : db_(db) {}
+    Record next() {
+        if (index_ >= db_.size()) {
+            throw py::stop_iteration();
+        }
+        return db_.recordAt(index_++);
+    }
+
+  private:
+    Database& db_;
+    std::size_t index_ = 0;
+};
+
+void translateAccessErrors() {
+    py::register_exception_translator([](std::exception_ptr error) {
+        try {
+            if (error) {
+                std::rethrow_exception(error);
+            }
+        } catch (const AccessError& e) {
+            // A path in the message need not be UTF-8.
+            const std::string message = e.what();
+            py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+                message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
+            PyErr_SetObject(e.fileProblem() ? PyExc_OSError : PyExc_ValueError, text.ptr());
+        }
+    });
+}
+
+void bindDatabase(py::module_& m) {
+    using namespace pybind11::literals;
+    py::class_<RecordIterator>(m, "_RecordIterator")
+        .def("__iter__", [](RecordIterator& it) -> RecordIterator& { return it; })
+        .def("__next__", &RecordIterator::next);
+
+    py::class_<Database>(m, "Database", docs::kDatabase)
+        .def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
+        .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
+        .def("__getitem__", &Database::item, "key"_a, docs::kGetItem)
+        .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
+        .def("__contains__", &Database::contains, "key"_a)
+        .def("__len__", &Database::size, docs::kLen)
+        .def(
+            "__iter__",
+            [](Database& db) {
+                const auto& cps = db.codePoints();
+                return py::make_iterator(cps.begin(), cps.end());
+            },
+            py::keep_alive<0, 1>(), docs::kIter)
+        .def(
+            "records", [](Database& db) { return RecordIterator(db); }, py::keep_alive<0, 1>(),
+            docs::kRecords)
+        .def("radical", &Database::radical, "key"_a, "source"_a = py::none(), "n"_a = 0,
+             docs::kRadical)
+        .def("strokes", &Database::strokes, "key"_a, "source"_a = py::none(), "n"_a = 0,
+             docs::kStrokes)
+        .def("set_source_preference", &Database::setSourcePreference, "sources"_a,
+             docs::kSetSourcePreference)
+        .def_property_readonly("source_preference", &Database::sourcePreference,
+                               docs::kSourcePreference)
+        .def("char_for_cid", &Database::charForCid, "cid"_a, docs::kCharForCid)
+        .def("readings", &Database::readings, "key"_a, "reading_list"_a, docs::kReadings)
+        .def("blocks", &Database::blocks, docs::kBlocks)
+        .def(
+            "find",
+            [](Database& db, const py::object& radical, const py::object& strokes,
+               const py::object& source, const py::object& totalStrokes, const py::object& reading,
+               const py::object& readingList, const py::object& cid) {
+                return db.find(
+                    findQueryOf(radical, strokes, source, totalStrokes, reading, readingList, cid));
+            },
+            py::kw_only(), "radical"_a = py::none(), "strokes"_a = py::none(),
+            "source"_a = py::none(), "total_strokes"_a = py::none(), "reading"_a = py::none(),
+            "reading_list"_a = py::none(), "cid"_a = py::none(), docs::kFind)
+        .def("save", &Database::save, "path"_a, "listing"_a = false, docs::kSave)
+        .def("describe", &Database::describe, "key"_a, docs::kDescribe)
+        .def_property_readonly("name", &Database::name, docs::kName)
+        .def("__repr__", [](const Database& db) {
+            return "<varnok.Database " + py::repr(db.name()).cast<std::string>() + ">";
+        });
+}
+
+}  // namespace
+
+}  // namespace varnok_python
+
+PYBIND11_MODULE(_varnok, m) {
+    m.doc() = "The native part of varnok; import varnok instead.";
+    varnok_python::translateAccessErrors();
+    varnok_python::bindRecord(m);
+    varnok_python::bindDatabase(m);
+}

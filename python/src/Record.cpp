@@ -1,0 +1,191 @@
+// Record's attributes carry the tool's JSON field names with Python values:
+// an int code point and named tuples, where to_dict() gives the tool's JSON
+// object itself.
+#include "Record.h"
+
+#include <pybind11/stl.h>
+
+#include "Arguments.h"
+
+namespace py = pybind11;
+
+namespace varnok_python {
+
+namespace {
+
+// The named tuple types, made once at import. They live as long as the
+// process: the module is never unloaded, and a static py::object would be
+// released after the interpreter is gone.
+struct TupleTypes {
+    py::object radicalStroke;
+    py::object cidGlyph;
+    py::object hanYuPosition;
+    py::object block;
+};
+TupleTypes* tupleTypes = nullptr;
+
+py::object makeTupleType(py::module_& module, const char* name,
+                         std::initializer_list<const char*> fields, const char* doc) {
+    py::list names;
+    for (const char* field : fields) {
+        names.append(field);
+    }
+    py::object type = py::module_::import("collections").attr("namedtuple")(name, names);
+    type.attr("__module__") = "varnok";
+    type.attr("__doc__") = doc;
+    module.attr(name) = type;
+    return type;
+}
+
+py::dict radicalStrokes(const CharacterData& data) {
+    py::dict bySource;
+    for (int source = 0; source < 5; ++source) {
+        py::list values;
+        for (const auto& rs : data.radicalStrokes) {
+            if (rs.source == source) {
+                values.append(tupleTypes->radicalStroke(rs.radical, rs.residual));
+            }
+        }
+        bySource[kSourceNames[source]] = values;
+    }
+    return bySource;
+}
+
+py::object orNone(int value) {
+    return value < 0 ? py::object(py::none()) : py::object(py::int_(value));
+}
+
+py::list cids(const CharacterData& data) {
+    py::list glyphs;
+    for (const auto& g : data.cids) {
+        const int residual =
+            g.glyphStrokes >= 0 && g.formStrokes >= 0 ? g.glyphStrokes - g.formStrokes : -1;
+        glyphs.append(tupleTypes->cidGlyph(g.cid, orNone(g.radical), orNone(g.formStrokes),
+                                           orNone(residual), orNone(g.glyphStrokes)));
+    }
+    return glyphs;
+}
+
+py::dict readings(const CharacterData& data) {
+    py::dict lists;
+    for (int list = 0; list < 4; ++list) {
+        py::list values;
+        for (const std::string& reading : data.readings[list]) {
+            values.append(readingText(reading));
+        }
+        lists[kReadingListNames[list]] = values;
+    }
+    return lists;
+}
+
+py::object hanYu(const CharacterData& data) {
+    if (!data.hasHanYu) {
+        return py::none();
+    }
+    return tupleTypes->hanYuPosition(data.volume, data.page, data.position, data.isVirtual);
+}
+
+std::string characterOf(const CharacterData& data) {
+    py::object text =
+        py::reinterpret_steal<py::object>(PyUnicode_FromOrdinal(static_cast<int>(data.codePoint)));
+    return text.cast<std::string>();
+}
+
+std::string recordRepr(const Record& record) {
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "U+%04X",
+                  static_cast<unsigned>(record.data.codePoint));
+    return std::string("<varnok.Record ") + codePoint + ">";
+}
+
+}  // namespace
+
+py::str readingText(const std::string& reading) {
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeUTF8(reading.data(), static_cast<Py_ssize_t>(reading.size()), "replace"));
+}
+
+py::object toPython(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::object: {
+            py::dict out;
+            for (const auto& item : value.items()) {
+                out[py::str(item.key())] = toPython(item.value());
+            }
+            return out;
+        }
+        case nlohmann::json::value_t::array: {
+            py::list out;
+            for (const auto& item : value) {
+                out.append(toPython(item));
+            }
+            return out;
+        }
+        case nlohmann::json::value_t::string:
+            return py::str(value.get<std::string>());
+        case nlohmann::json::value_t::boolean:
+            return py::bool_(value.get<bool>());
+        case nlohmann::json::value_t::number_integer:
+            return py::int_(value.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned:
+            return py::int_(value.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_float:
+            return py::float_(value.get<double>());
+        default:
+            return py::none();
+    }
+}
+
+py::object blockTuple(int first, int last) {
+    return tupleTypes->block(first, last);
+}
+
+void bindRecord(py::module_& module) {
+    tupleTypes = new TupleTypes{
+        makeTupleType(module, "RadicalStroke", {"radical", "residualStrokes"},
+                      "A radical and the strokes beyond it under one radical-stroke source."),
+        makeTupleType(module, "CidGlyph",
+                      {"cid", "radical", "radicalFormStrokes", "residualStrokes", "glyphStrokes"},
+                      "A Japan1-6 glyph of the character: its CID, radical, the strokes of the "
+                      "radical's form, the residual strokes and their sum."),
+        makeTupleType(module, "HanYuPosition", {"volume", "page", "position", "virtual"},
+                      "The character's place in the HanYu dictionary."),
+        makeTupleType(module, "Block", {"first", "last"},
+                      "A block of the database: its first and last code point, inclusive.")};
+
+    py::class_<Record>(module, "Record",
+                       "What the database holds for one character; read-only.\n\n"
+                       "The attributes bear the field names of varnok-cli's JSON output, "
+                       "with Python values; to_dict() gives that JSON object itself.")
+        .def_property_readonly(
+            "codepoint", [](const Record& r) { return static_cast<int>(r.data.codePoint); },
+            "The code point, an int.")
+        .def_property_readonly(
+            "character", [](const Record& r) { return characterOf(r.data); },
+            "The character, a str of length 1.")
+        .def_property_readonly(
+            "radicalStrokes", [](const Record& r) { return radicalStrokes(r.data); },
+            "Radical-stroke values per source, kRSUnicode to kRSJapanese: a dict of lists of "
+            "RadicalStroke (a second kRSUnicode value follows the first).")
+        .def_property_readonly(
+            "totalStrokes",
+            [](const Record& r) {
+                return r.data.totalStrokes > 0 ? py::object(py::int_(r.data.totalStrokes))
+                                               : py::object(py::none());
+            },
+            "The kTotalStrokes value, or None.")
+        .def_property_readonly(
+            "cids", [](const Record& r) { return cids(r.data); },
+            "The Japan1-6 glyphs (kRSZefra_Japan1_6): a list of CidGlyph.")
+        .def_property_readonly(
+            "readings", [](const Record& r) { return readings(r.data); },
+            "The four reading lists, kHanyuPinlu to kMandarin: a dict of lists of str.")
+        .def_property_readonly(
+            "hanYu", [](const Record& r) { return hanYu(r.data); }, "The HanYuPosition, or None.")
+        .def(
+            "to_dict", [](const Record& r) { return toPython(toJson(r.data)); },
+            "The character as varnok-cli query --json gives it, as a dict.")
+        .def("__repr__", &recordRepr);
+}
+
+}  // namespace varnok_python

@@ -1,0 +1,35 @@
+// The read-only record of one character, as Python sees it.
+#ifndef VARNOK_PYTHON_RECORD_H
+#define VARNOK_PYTHON_RECORD_H
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "DatabaseAccess.h"
+
+namespace varnok_python {
+
+// What the database holds for one character that has data. Its attributes
+// are built when read, so that a lookup costs only the gathering.
+struct Record {
+    CharacterData data;
+};
+
+// Registers Record and the named tuples of its parts (RadicalStroke,
+// CidGlyph, HanYuPosition, Block) in the module.
+void bindRecord(pybind11::module_& module);
+
+// A reading as str; bytes that are not UTF-8 become U+FFFD, as in the
+// tool's JSON.
+pybind11::str readingText(const std::string& reading);
+
+// The tool's JSON value as plain Python objects.
+pybind11::object toPython(const nlohmann::json& value);
+
+// A Block named tuple for a range of code points.
+pybind11::object blockTuple(int first, int last);
+
+}  // namespace varnok_python
+
+#endif  // VARNOK_PYTHON_RECORD_H

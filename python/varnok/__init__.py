@@ -1,0 +1,27 @@
+"""CJK ideograph properties from the Unicode Han database, answered in nanoseconds.
+
+    >>> import varnok
+    >>> db = varnok.Database()          # the bundled Unicode 17.0 database
+    >>> db["辻"].cids[0].cid
+    3056
+
+See help(varnok.Database) for the whole interface, and ``python3 -m varnok``
+for the command line.
+"""
+
+import os as _os
+
+#: The binary database that ships inside the package, which Database() opens.
+DEFAULT_DATABASE = _os.path.join(_os.path.dirname(__file__), "data", "unihan-17.0.bin")
+
+from ._varnok import Block, CidGlyph, Database, HanYuPosition, RadicalStroke, Record  # noqa: E402
+
+__all__ = [
+    "Block",
+    "CidGlyph",
+    "DEFAULT_DATABASE",
+    "Database",
+    "HanYuPosition",
+    "RadicalStroke",
+    "Record",
+]
