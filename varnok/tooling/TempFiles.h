@@ -33,7 +33,8 @@ class TempFile {
 
   private:
     TempFile() = default;
-    void create(const std::string& folder, const std::string& stem, const char* suffix);
+    // 0, or the errno value of the failure.
+    int create(const std::string& folder, const std::string& stem, const char* suffix);
 
     std::string path_;
     int slot_ = -1;  // in the removal registry

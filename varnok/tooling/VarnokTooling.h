@@ -126,9 +126,9 @@ CharacterData lookUpCharacter(norvane::VarnokMgr& mgr, char32_t cp);
 // The record as the object of `query --json` and `export`: codepoint
 // ("U+4E00"), character (null for a surrogate or beyond U+10FFFF), found,
 // radicalStrokes (an array per source name), totalStrokes, cids, readings
-// (an array per list name) and hanYu. Reading bytes that are not UTF-8
-// become U+FFFD.
-nlohmann::json toJson(const CharacterData& data);
+// (an array per list name) and hanYu, in this order. Reading bytes that
+// are not UTF-8 become U+FFFD.
+nlohmann::ordered_json toJson(const CharacterData& data);
 
 // "U+" and at least four uppercase hexadecimal digits.
 std::string formatCodePoint(char32_t cp);
