@@ -295,7 +295,7 @@ std::string helpText(Command command, const std::string& defaultDb) {
     const std::string dbOption =
         "  --db FILE      the database: a Unihan text file or a binary database\n"
         "                 written by 'varnok-cli build' (told apart by its first bytes);\n"
-        "                 default: the bundled sample,\n"
+        "                 default: the bundled database,\n"
         "                 " +
         defaultDb + "\n";
     switch (command) {

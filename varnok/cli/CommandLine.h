@@ -27,7 +27,7 @@ struct CommandLine {
     bool help = false;
     // The command whose help "help COMMAND" asks for.
     Command helpTopic = Command::kNone;
-    std::optional<std::string> db;      // --db FILE; unset: the bundled sample
+    std::optional<std::string> db;      // --db FILE; unset: the bundled database
     bool json = false;                  // query --json
     std::optional<std::string> output;  // build -o FILE
     bool listing = false;               // build --listing

@@ -16,7 +16,7 @@ enum ExitStatus : int {
 };
 
 // Runs an accepted command line; messages go to standard error prefixed
-// with "varnok-cli: ". exePath locates the bundled sample.
+// with "varnok-cli: ". exePath locates the bundled database.
 int runCommand(const CommandLine& line, const std::string& exePath);
 
 // Prints "varnok-cli: " and message to standard error.

@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 std::string defaultDatabasePath(const std::string& exePath) {
     const fs::path relative = VARNOK_CLI_DATA_RELDIR;
     if (exePath.empty()) {
-        return (relative / "unihan-sample.txt").lexically_normal().string();
+        return (relative / VARNOK_DEFAULT_DATABASE_NAME).lexically_normal().string();
     }
-    return (fs::path(exePath).parent_path() / relative / "unihan-sample.txt")
+    return (fs::path(exePath).parent_path() / relative / VARNOK_DEFAULT_DATABASE_NAME)
         .lexically_normal()
         .string();
 }

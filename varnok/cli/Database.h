@@ -23,8 +23,8 @@ class DatabaseError : public std::runtime_error {
 constexpr char kBinaryMagic[] = "zefra varnok binary";
 constexpr std::size_t kBinaryMagicLength = sizeof kBinaryMagic - 1;
 
-// Where the bundled sample lies for an executable at exePath: the sample is
-// installed (and copied in the build tree) under the data directory, at the
+// Where the bundled database lies for an executable at exePath: it is
+// installed (and built in the build tree) under the data directory, at the
 // same place relative to the executable's directory.
 std::string defaultDatabasePath(const std::string& exePath);
 

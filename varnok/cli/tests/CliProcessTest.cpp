@@ -227,7 +227,7 @@ const StatusCase kStatusCases[] = {
     {"help command", {"help", "dump"}, "", 0, "Usage: varnok-cli dump", ""},
     {"version", {"--version"}, "", 0, "varnok-cli 1.4.0", ""},
     {"unknown command", {"lookup"}, "", 2, "", "unknown command 'lookup'"},
-    {"query, default sample", {"query", "U+4E00"}, "", 0, "U+4E00 一\n  kRSUnicode", ""},
+    {"query, default database", {"query", "U+4E00"}, "", 0, "U+4E00 一\n  kRSUnicode", ""},
     {"query, character without data",
      {"query", "一", "A"},
      "",
@@ -259,7 +259,7 @@ const StatusCase kStatusCases[] = {
     {"cid", {"cid", "1200"}, "", 0, "1200\tU+4E00\t一\n", ""},
     {"cid without code point", {"cid", "1200", "5"}, "", 1, "1200\tU+4E00", "CID 5: no code point"},
     {"cid, malformed", {"cid", "12x"}, "", 2, "", "malformed CID '12x'"},
-    {"info", {"info"}, "", 0, "version               1.4\nblocks                6\n", ""},
+    {"info", {"info"}, "", 0, "version               1.4\nblocks                12\n", ""},
     {"dump", {"dump"}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
     {"missing database",
      {"--db", "/nonexistent/x.bin", "info"},
@@ -428,10 +428,10 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     const std::string binary = (dir.path() / "sample.bin").string();
     ASSERT_EQ(run({"build", "-o", binary, kSample}).status, 0);
     const std::vector<std::string> chars = {"U+3402", "一", "U+8FBB", "U+20000", "U+F900"};
-    std::vector<std::string> fromText = {"query", "--json"};
+    std::vector<std::string> fromText = {"query", "--db", kSample, "--json"};
     fromText.insert(fromText.end(), chars.begin(), chars.end());
     std::vector<std::string> fromBinary = fromText;
-    fromBinary.insert(fromBinary.begin() + 1, {"--db", binary});
+    fromBinary[2] = binary;
     const Result text = run(fromText);
     const Result bin = run(fromBinary);
     EXPECT_EQ(text.status, 0);
@@ -443,7 +443,7 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     EXPECT_EQ(run({"dump", "--db", binary}).out, readText(listing));
     EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).out, readText(listing));
     // info reads the same database either way.
-    const Result infoText = run({"info"});
+    const Result infoText = run({"info", "--db", kSample});
     const Result infoBinary = run({"info", "--db", binary});
     EXPECT_EQ(infoText.out.substr(infoText.out.find('\n')),
               infoBinary.out.substr(infoBinary.out.find('\n')));

@@ -120,10 +120,10 @@ TEST(OpenDatabase, MagicDecidesTheForm) {
     EXPECT_FALSE(isBinaryDatabase(text.path()));
 }
 
-TEST(OpenDatabase, DefaultSampleIsBesideTheExecutable) {
+TEST(OpenDatabase, DefaultDatabaseIsBesideTheExecutable) {
     const std::string path = defaultDatabasePath("/opt/varnok/bin/varnok-cli");
     // Compared as paths: Windows spells the separators "\\".
     EXPECT_TRUE(std::filesystem::path(path) ==
-                std::filesystem::path("/opt/varnok/share/varnok/unihan-sample.txt"))
+                std::filesystem::path("/opt/varnok/share/varnok/unihan-17.0.bin"))
         << path;
 }
