@@ -9,11 +9,8 @@ by the extension itself.
 
 import glob
 import importlib.util
-import lzma
 import os
 import re
-import shutil
-import tempfile
 
 from pybind11.setup_helpers import Pybind11Extension, build_ext
 from setuptools import setup
@@ -21,7 +18,6 @@ from setuptools import setup
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # The committed lines of Unicode 17.0 that the import reads.
 DATABASE_TEXT = os.path.join("data", "unihan-17.0-varnok.txt.xz")
-DATABASE_NAME = "unihan-17.0.bin"
 
 
 def project_version():
@@ -43,36 +39,34 @@ extension = Pybind11Extension(
         "varnok/src/*.cpp",
         "varnok/tooling/*.cpp",
         "python/src/*.cpp",
-    )
-    + ["varnok/cli/Database.cpp", "varnok/cli/CharacterReport.cpp", "varnok/cli/Utf8.cpp"],
-    include_dirs=["varnok/include", "varnok/src", "varnok/tooling", "varnok/cli"],
-    define_macros=[("VARNOK_STATIC", None), ("VARNOK_CLI_DATA_RELDIR", '"../share/varnok"')],
+    ),
+    # nlohmann-json and utfcpp come from /usr/include (utfcpp's utf8.h).
+    include_dirs=["varnok/include", "varnok/src", "varnok/tooling"],
+    define_macros=[("VARNOK_STATIC", None)],
     cxx_std=17,
 )
 
 
-def load_extension(path):
-    spec = importlib.util.spec_from_file_location("varnok._varnok", path)
+def load_build_helper():
+    spec = importlib.util.spec_from_file_location(
+        "build_database", os.path.join(ROOT, "python", "build_database.py"))
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
 
 
 class build_ext_with_database(build_ext):
-    """After the extension, the bundled database: the extension imports the
-    committed text and writes the binary database into the package."""
+    """After the extension, the bundled database, made by the extension."""
 
     def run(self):
         super().run()
-        native = load_extension(self.get_ext_fullpath("varnok._varnok"))
-        target = os.path.join(os.path.dirname(self.get_ext_fullpath("varnok._varnok")), "data")
-        os.makedirs(target, exist_ok=True)
-        with tempfile.TemporaryDirectory() as scratch:
-            text = os.path.join(scratch, "unihan.txt")
-            with lzma.open(os.path.join(ROOT, DATABASE_TEXT)) as packed, open(text, "wb") as plain:
-                shutil.copyfileobj(packed, plain)
-            native.Database(text).save(os.path.join(target, DATABASE_NAME))
-        shutil.copy(os.path.join(ROOT, "data", "LICENSE-UNICODE.txt"), target)
+        extension_path = self.get_ext_fullpath("varnok._varnok")
+        load_build_helper().build_database(
+            extension_path,
+            os.path.join(ROOT, DATABASE_TEXT),
+            os.path.join(ROOT, "data", "LICENSE-UNICODE.txt"),
+            os.path.dirname(extension_path),
+        )
 
 
 setup(

@@ -5,14 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "VarnokTooling.h"
+
 namespace py = pybind11;
 
 namespace varnok_python {
-
-const char* const kSourceNames[6] = {"kRSUnicode", "kRSKangXi",   "kRSKanWa",
-                                     "kRSKorean",  "kRSJapanese", "kRSZefra_Japan1_6"};
-const char* const kReadingListNames[4] = {"kHanyuPinlu", "kJapaneseKun", "kJapaneseOn",
-                                          "kMandarin"};
 
 namespace {
 
@@ -93,7 +90,7 @@ int sourceOf(py::handle source, bool allowAny) {
     } else if (PyUnicode_Check(source.ptr())) {
         const std::string name = source.cast<std::string>();
         for (int i = 0; i < 6; ++i) {
-            if (name == kSourceNames[i]) {
+            if (name == varnok_tooling::kPropertyNames[i]) {
                 return i;
             }
         }
@@ -114,7 +111,7 @@ int readingListOf(py::handle list) {
     } else if (PyUnicode_Check(list.ptr())) {
         const std::string name = list.cast<std::string>();
         for (int i = 0; i < 4; ++i) {
-            if (name == kReadingListNames[i]) {
+            if (name == varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + i]) {
                 return i;
             }
         }

@@ -25,10 +25,6 @@ int sourceOf(pybind11::handle source, bool allowAny);
 // given back as the list's index 0 to 3. ValueError otherwise.
 int readingListOf(pybind11::handle list);
 
-// The field names of the six sources and four reading lists.
-extern const char* const kSourceNames[6];
-extern const char* const kReadingListNames[4];
-
 }  // namespace varnok_python
 
 #endif  // VARNOK_PYTHON_ARGUMENTS_H

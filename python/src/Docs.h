@@ -106,8 +106,6 @@ The binary database, or with listing=True the text listing. The file
 appears whole or not at all. ValueError when the database exceeds the limits
 of the binary format; OSError when the file cannot be written.)";
 
-constexpr const char* kDescribe = R"(What varnok-cli query prints for a character, as a str.)";
-
 constexpr const char* kName = R"(The path the database was read from, or "<bytes>".)";
 
 }  // namespace varnok_python::docs

@@ -1,5 +1,6 @@
-// varnok._varnok: the Database class over the library's public interface,
-// with the tool's checks and reports behind DatabaseAccess.
+// varnok._varnok: the Database class over the library's public interface;
+// opening, checking, the records' JSON, the reverse lookup and the safe save
+// are the tool's own, from varnok_tooling.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -9,9 +10,10 @@
 #include <vector>
 
 #include "Arguments.h"
-#include "DatabaseAccess.h"
 #include "Docs.h"
+#include "Errors.h"
 #include "Record.h"
+#include "VarnokTooling.h"
 
 namespace py = pybind11;
 
@@ -20,33 +22,36 @@ namespace varnok_python {
 namespace {
 
 using norvane::varnokPropT;
+using varnok_tooling::CharacterData;
+using varnok_tooling::FindQuery;
 
 class Database {
   public:
-    explicit Database(OpenedDatabase opened) : db_(std::move(opened)) {}
+    explicit Database(varnok_tooling::Database opened) : db_(std::move(opened)) {}
 
     static Database open(const py::object& path);
     static Database fromBytes(const py::buffer& data);
 
     py::object item(py::handle key) {
-        CharacterData data = lookUp(db_.mgr, requireCodePoint(key));
+        CharacterData data = varnok_tooling::lookUpCharacter(db_.mgr, requireCodePoint(key));
         if (!data.found) {
             throw py::key_error(py::repr(key).cast<std::string>());
         }
         return py::cast(Record{std::move(data)});
     }
     py::object get(py::handle key, py::object fallback) {
-        CharacterData data = lookUp(db_.mgr, requireCodePoint(key));
+        CharacterData data = varnok_tooling::lookUpCharacter(db_.mgr, requireCodePoint(key));
         return data.found ? py::cast(Record{std::move(data)}) : fallback;
     }
     bool contains(py::handle key) {
         const std::optional<char32_t> cp = codePointOf(key);
-        return cp && lookUp(db_.mgr, *cp).found;
+        return cp && varnok_tooling::lookUpCharacter(db_.mgr, *cp).found;
     }
     std::size_t size() { return codePoints().size(); }
     const std::vector<int>& codePoints();
     Record recordAt(std::size_t index) {
-        return Record{lookUp(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
+        return Record{
+            varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
     }
 
     py::object radical(py::handle key, py::handle source, int n) {
@@ -61,22 +66,19 @@ class Database {
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
     std::vector<int> find(const FindQuery& query) {
-        const std::vector<char32_t> found = varnok_python::find(db_, query);
+        const std::vector<char32_t> found = varnok_tooling::find(db_, query);
         return std::vector<int>(found.begin(), found.end());
     }
     void save(const py::object& path, bool listing);
-    std::string describe(py::handle key) {
-        return varnok_python::formatReadable(lookUp(db_.mgr, requireCodePoint(key)));
-    }
     py::str name() const {
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
-            db_.name.data(), static_cast<Py_ssize_t>(db_.name.size())));
+            db_.path.data(), static_cast<Py_ssize_t>(db_.path.size())));
     }
 
   private:
     py::object perCharacter(py::handle key, py::handle source, int n, bool wantRadical);
 
-    OpenedDatabase db_;
+    varnok_tooling::Database db_;
     std::optional<std::vector<int>> codePoints_;
     std::array<int, 6> preference_ = {norvane::kRSZefra_Japan1_6, norvane::kRSJapanese,
                                       norvane::kRSKorean,         norvane::kRSKanWa,
@@ -89,28 +91,39 @@ std::string fileSystemPath(const py::object& path) {
     return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
-Database Database::open(const py::object& path) {
-    if (path.is_none()) {
-        return Database(
-            openPath(fileSystemPath(py::module_::import("varnok").attr("DEFAULT_DATABASE"))));
+// The tool's refusal of path, as OSError when the file cannot be read and
+// as ValueError when its content is refused.
+varnok_tooling::Database openFile(const std::string& path) {
+    try {
+        return varnok_tooling::openDatabase(path);
+    } catch (const varnok_tooling::ToolingError& e) {
+        throw ModuleError(e.what(), !isReadableFile(path));
     }
-    return Database(openPath(fileSystemPath(path)));
+}
+
+Database Database::open(const py::object& path) {
+    const py::object chosen =
+        path.is_none() ? py::module_::import("varnok").attr("DEFAULT_DATABASE") : path;
+    return Database(openFile(fileSystemPath(chosen)));
 }
 
 Database Database::fromBytes(const py::buffer& data) {
     const py::buffer_info info = data.request();
-    const auto* bytes = static_cast<const char*>(info.ptr);
-    const std::string image(bytes, bytes + info.size * info.itemsize);
-    return Database(openImage(image, "<bytes>"));
+    try {
+        return Database(varnok_tooling::openDatabaseImage(
+            info.ptr, static_cast<std::size_t>(info.size * info.itemsize), "<bytes>"));
+    } catch (const varnok_tooling::ToolingError& e) {
+        throw ModuleError(e.what(), false);
+    }
 }
 
 // The code points with data, ascending within each block, found once.
 const std::vector<int>& Database::codePoints() {
     if (!codePoints_) {
         std::vector<int> found;
-        for (const BlockRange& block : blocksOf(db_)) {
+        for (const varnok_tooling::BlockInfo& block : db_.blocks) {
             for (long cp = block.first; cp <= block.last; ++cp) {
-                if (lookUp(db_.mgr, static_cast<char32_t>(cp)).found) {
+                if (varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(cp)).found) {
                     found.push_back(static_cast<int>(cp));
                 }
             }
@@ -153,7 +166,8 @@ void Database::setSourcePreference(const py::sequence& sources) {
 py::tuple Database::sourcePreference() const {
     py::list names;
     for (int slot : preference_) {
-        names.append(slot < 0 ? py::object(py::none()) : py::object(py::str(kSourceNames[slot])));
+        names.append(slot < 0 ? py::object(py::none())
+                              : py::object(py::str(varnok_tooling::kPropertyNames[slot])));
     }
     return py::tuple(names);
 }
@@ -183,14 +197,21 @@ py::list Database::readings(py::handle key, py::handle list) {
 
 py::list Database::blocks() {
     py::list out;
-    for (const BlockRange& block : blocksOf(db_)) {
+    for (const varnok_tooling::BlockInfo& block : db_.blocks) {
         out.append(blockTuple(block.first, block.last));
     }
     return out;
 }
 
 void Database::save(const py::object& path, bool listing) {
-    varnok_python::save(db_, fileSystemPath(path), listing);
+    try {
+        varnok_tooling::writeDatabaseFile(db_.mgr, fileSystemPath(path), !listing);
+    } catch (const varnok_tooling::ToolingError& e) {
+        // Only the limits of the format are about the database; every other
+        // failure is the file system's.
+        const bool limits = std::string(e.what()).find("limits") != std::string::npos;
+        throw ModuleError(e.what(), !limits);
+    }
 }
 
 // find()'s keywords, read the way the tool reads its flags.
@@ -199,9 +220,6 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& reading, const py::object& readingList,
                       const py::object& cid) {
     FindQuery query;
-    if (!strokes.is_none() && radical.is_none()) {
-        throw py::value_error("find: strokes needs a radical");
-    }
     if (!radical.is_none()) {
         query.radical = radical.cast<int>();
     }
@@ -209,7 +227,7 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
         query.strokes = strokes.cast<int>();
     }
     if (!source.is_none()) {
-        query.source = sourceOf(source, true);
+        query.source = sourceOf(source, true);  // -1 is FindQuery::kAnySource
     }
     if (!totalStrokes.is_none()) {
         query.totalStrokes = totalStrokes.cast<int>();
@@ -240,22 +258,6 @@ class RecordIterator {
     Database& db_;
     std::size_t index_ = 0;
 };
-
-void translateAccessErrors() {
-    py::register_exception_translator([](std::exception_ptr error) {
-        try {
-            if (error) {
-                std::rethrow_exception(error);
-            }
-        } catch (const AccessError& e) {
-            // A path in the message need not be UTF-8.
-            const std::string message = e.what();
-            py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
-                message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
-            PyErr_SetObject(e.fileProblem() ? PyExc_OSError : PyExc_ValueError, text.ptr());
-        }
-    });
-}
 
 void bindDatabase(py::module_& m) {
     using namespace pybind11::literals;
@@ -303,7 +305,6 @@ void bindDatabase(py::module_& m) {
             "source"_a = py::none(), "total_strokes"_a = py::none(), "reading"_a = py::none(),
             "reading_list"_a = py::none(), "cid"_a = py::none(), docs::kFind)
         .def("save", &Database::save, "path"_a, "listing"_a = false, docs::kSave)
-        .def("describe", &Database::describe, "key"_a, docs::kDescribe)
         .def_property_readonly("name", &Database::name, docs::kName)
         .def("__repr__", [](const Database& db) {
             return "<varnok.Database " + py::repr(db.name()).cast<std::string>() + ">";
@@ -316,7 +317,7 @@ void bindDatabase(py::module_& m) {
 
 PYBIND11_MODULE(_varnok, m) {
     m.doc() = "The native part of varnok; import varnok instead.";
-    varnok_python::translateAccessErrors();
+    varnok_python::translateModuleErrors();
     varnok_python::bindRecord(m);
     varnok_python::bindDatabase(m);
 }

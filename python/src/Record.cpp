@@ -11,6 +11,8 @@ namespace py = pybind11;
 
 namespace varnok_python {
 
+using varnok_tooling::CharacterData;
+
 namespace {
 
 // The named tuple types, made once at import. They live as long as the
@@ -39,14 +41,12 @@ py::object makeTupleType(py::module_& module, const char* name,
 
 py::dict radicalStrokes(const CharacterData& data) {
     py::dict bySource;
-    for (int source = 0; source < 5; ++source) {
+    for (std::size_t source = 0; source < data.radicalStrokes.size(); ++source) {
         py::list values;
-        for (const auto& rs : data.radicalStrokes) {
-            if (rs.source == source) {
-                values.append(tupleTypes->radicalStroke(rs.radical, rs.residual));
-            }
+        for (const auto& rs : data.radicalStrokes[source]) {
+            values.append(tupleTypes->radicalStroke(rs.radical, rs.residualStrokes));
         }
-        bySource[kSourceNames[source]] = values;
+        bySource[varnok_tooling::kPropertyNames[source]] = values;
     }
     return bySource;
 }
@@ -58,10 +58,8 @@ py::object orNone(int value) {
 py::list cids(const CharacterData& data) {
     py::list glyphs;
     for (const auto& g : data.cids) {
-        const int residual =
-            g.glyphStrokes >= 0 && g.formStrokes >= 0 ? g.glyphStrokes - g.formStrokes : -1;
-        glyphs.append(tupleTypes->cidGlyph(g.cid, orNone(g.radical), orNone(g.formStrokes),
-                                           orNone(residual), orNone(g.glyphStrokes)));
+        glyphs.append(tupleTypes->cidGlyph(g.cid, orNone(g.radical), orNone(g.radicalFormStrokes),
+                                           orNone(g.residualStrokes), orNone(g.glyphStrokes)));
     }
     return glyphs;
 }
@@ -73,16 +71,17 @@ py::dict readings(const CharacterData& data) {
         for (const std::string& reading : data.readings[list]) {
             values.append(readingText(reading));
         }
-        lists[kReadingListNames[list]] = values;
+        lists[varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + list]] = values;
     }
     return lists;
 }
 
 py::object hanYu(const CharacterData& data) {
-    if (!data.hasHanYu) {
+    if (!data.hanYu) {
         return py::none();
     }
-    return tupleTypes->hanYuPosition(data.volume, data.page, data.position, data.isVirtual);
+    const CharacterData::HanYu& at = *data.hanYu;
+    return tupleTypes->hanYuPosition(at.volume, at.page, at.position, at.isVirtual);
 }
 
 std::string characterOf(const CharacterData& data) {
@@ -92,10 +91,7 @@ std::string characterOf(const CharacterData& data) {
 }
 
 std::string recordRepr(const Record& record) {
-    char codePoint[16];
-    std::snprintf(codePoint, sizeof codePoint, "U+%04X",
-                  static_cast<unsigned>(record.data.codePoint));
-    return std::string("<varnok.Record ") + codePoint + ">";
+    return "<varnok.Record " + varnok_tooling::formatCodePoint(record.data.codePoint) + ">";
 }
 
 }  // namespace
@@ -105,31 +101,31 @@ py::str readingText(const std::string& reading) {
         PyUnicode_DecodeUTF8(reading.data(), static_cast<Py_ssize_t>(reading.size()), "replace"));
 }
 
-py::object toPython(const nlohmann::json& value) {
+py::object toPython(const nlohmann::ordered_json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::object: {
+        case nlohmann::ordered_json::value_t::object: {
             py::dict out;
             for (const auto& item : value.items()) {
                 out[py::str(item.key())] = toPython(item.value());
             }
             return out;
         }
-        case nlohmann::json::value_t::array: {
+        case nlohmann::ordered_json::value_t::array: {
             py::list out;
             for (const auto& item : value) {
                 out.append(toPython(item));
             }
             return out;
         }
-        case nlohmann::json::value_t::string:
+        case nlohmann::ordered_json::value_t::string:
             return py::str(value.get<std::string>());
-        case nlohmann::json::value_t::boolean:
+        case nlohmann::ordered_json::value_t::boolean:
             return py::bool_(value.get<bool>());
-        case nlohmann::json::value_t::number_integer:
+        case nlohmann::ordered_json::value_t::number_integer:
             return py::int_(value.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::ordered_json::value_t::number_unsigned:
             return py::int_(value.get<std::uint64_t>());
-        case nlohmann::json::value_t::number_float:
+        case nlohmann::ordered_json::value_t::number_float:
             return py::float_(value.get<double>());
         default:
             return py::none();
@@ -170,8 +166,8 @@ void bindRecord(py::module_& module) {
         .def_property_readonly(
             "totalStrokes",
             [](const Record& r) {
-                return r.data.totalStrokes > 0 ? py::object(py::int_(r.data.totalStrokes))
-                                               : py::object(py::none());
+                return r.data.totalStrokes ? py::object(py::int_(*r.data.totalStrokes))
+                                           : py::object(py::none());
             },
             "The kTotalStrokes value, or None.")
         .def_property_readonly(
@@ -183,7 +179,7 @@ void bindRecord(py::module_& module) {
         .def_property_readonly(
             "hanYu", [](const Record& r) { return hanYu(r.data); }, "The HanYuPosition, or None.")
         .def(
-            "to_dict", [](const Record& r) { return toPython(toJson(r.data)); },
+            "to_dict", [](const Record& r) { return toPython(varnok_tooling::toJson(r.data)); },
             "The character as varnok-cli query --json gives it, as a dict.")
         .def("__repr__", &recordRepr);
 }

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "DatabaseAccess.h"
+#include "VarnokTooling.h"
 
 namespace varnok_python {
 
 // What the database holds for one character that has data. Its attributes
 // are built when read, so that a lookup costs only the gathering.
 struct Record {
-    CharacterData data;
+    varnok_tooling::CharacterData data;
 };
 
 // Registers Record and the named tuples of its parts (RadicalStroke,
@@ -24,8 +24,8 @@ void bindRecord(pybind11::module_& module);
 // tool's JSON.
 pybind11::str readingText(const std::string& reading);
 
-// The tool's JSON value as plain Python objects.
-pybind11::object toPython(const nlohmann::json& value);
+// The tool's JSON value as plain Python objects, in its order.
+pybind11::object toPython(const nlohmann::ordered_json& value);
 
 // A Block named tuple for a range of code points.
 pybind11::object blockTuple(int first, int last);
