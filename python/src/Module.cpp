@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,6 +215,19 @@ void Database::save(const py::object& path, bool listing) {
     }
 }
 
+// A whole-number keyword of find(); TypeError for any other type.
+int intArgument(const py::object& value, const char* name) {
+    if (!PyLong_Check(value.ptr())) {
+        throw py::type_error(std::string("find: ") + name + " is an int");
+    }
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(value.ptr(), &overflow);
+    // Beyond int, nothing can match; the closest int matches nothing either.
+    return overflow != 0 || number > INT_MAX ? INT_MAX
+           : number < INT_MIN                ? INT_MIN
+                                             : static_cast<int>(number);
+}
+
 // find()'s keywords, read the way the tool reads its flags.
 FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& source, const py::object& totalStrokes,
@@ -221,25 +235,28 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& cid) {
     FindQuery query;
     if (!radical.is_none()) {
-        query.radical = radical.cast<int>();
+        query.radical = intArgument(radical, "radical");
     }
     if (!strokes.is_none()) {
-        query.strokes = strokes.cast<int>();
+        query.strokes = intArgument(strokes, "strokes");
     }
     if (!source.is_none()) {
         query.source = sourceOf(source, true);  // -1 is FindQuery::kAnySource
     }
     if (!totalStrokes.is_none()) {
-        query.totalStrokes = totalStrokes.cast<int>();
+        query.totalStrokes = intArgument(totalStrokes, "total_strokes");
     }
     if (!reading.is_none()) {
+        if (!py::isinstance<py::str>(reading)) {
+            throw py::type_error("find: reading is a str");
+        }
         query.reading = reading.cast<std::string>();
     }
     if (!readingList.is_none()) {
         query.readingList = readingListOf(readingList);
     }
     if (!cid.is_none()) {
-        query.cid = cid.cast<int>();
+        query.cid = intArgument(cid, "cid");
     }
     return query;
 }

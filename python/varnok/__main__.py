@@ -1,56 +1,92 @@
-"""python3 -m varnok [--db FILE] [--json] CHAR|U+XXXX...: what varnok-cli query prints."""
+"""python3 -m varnok [--db FILE] CHARACTERS|U+XXXX|U+XXXX..U+YYYY ...
+
+Prints what the database holds for each character, as varnok-cli query
+prints it. Exit status: 0 when every character has data, 1 when one has none,
+2 when the database cannot be opened or an argument is malformed.
+"""
 
 import argparse
-import json
+import re
 import sys
 
 import varnok
 
+_NOTATION = re.compile(r"(?:[Uu]\+|0[xX])([0-9A-Fa-f]{1,6})")
 
-def _code_points(token):
-    """A token in U+XXXX notation names one code point; otherwise each character counts."""
-    if len(token) > 2 and token[:2] in ("U+", "u+", "0x", "0X"):
-        return [token]
-    return list(token)
+
+def code_points(token):
+    """The code points an argument names: a U+XXXX (u+, 0x) notation or a
+    range of two joined by "..", or else each of its characters."""
+    if not _NOTATION.match(token):
+        return [ord(c) for c in token]
+    ends = token.split("..")
+    matches = [_NOTATION.fullmatch(end) for end in ends]
+    values = [int(m.group(1), 16) for m in matches if m]
+    if len(ends) > 2 or len(values) != len(ends) or max(values) > 0x10FFFF or values[0] > values[-1]:
+        raise ValueError(f"malformed code point '{token}' (expected U+, u+ or 0x and 1 to 6 "
+                         "hexadecimal digits, at most U+10FFFF, or a range FIRST..LAST)")
+    return list(range(values[0], values[-1] + 1))
+
+
+def _strokes(n):
+    return f"{n} stroke" if n == 1 else f"{n} strokes"
+
+
+def _printable(cp):
+    return not (cp < 0x20 or 0x7F <= cp < 0xA0 or 0xD800 <= cp <= 0xDFFF)
+
+
+def describe(db, cp):
+    """What varnok-cli query prints for one code point: a head line naming it,
+    then one line per property that the character has."""
+    lines = [f"U+{cp:04X}" + (f" {chr(cp)}" if _printable(cp) else "")]
+    record = db.get(cp)
+    if record is None:
+        return lines[0] + "\n  no data\n"
+
+    def field(label, value):
+        lines.append(f"  {label:<19}{value}")
+
+    for source, values in record.radicalStrokes.items():
+        if values:
+            field(source, "; ".join(f"radical {v.radical} + {_strokes(v.residualStrokes)}" for v in values))
+    for i, glyph in enumerate(record.cids):
+        value = f"CID {glyph.cid}"
+        if None not in (glyph.radical, glyph.radicalFormStrokes, glyph.residualStrokes):
+            value += (f": radical {glyph.radical}, form {glyph.radicalFormStrokes} + residual "
+                      f"{glyph.residualStrokes} = {_strokes(glyph.glyphStrokes)}")
+        field("" if i else "kRSZefra_Japan1_6", value)
+    if record.totalStrokes is not None:
+        field("kTotalStrokes", record.totalStrokes)
+    for name, values in record.readings.items():
+        if values:
+            field(name, " ".join(values))
+    if record.hanYu is not None:
+        h = record.hanYu
+        field("kHanYu", f"volume {h.volume}, page {h.page}, position {h.position}"
+                        + (f", virtual {h.virtual}" if h.virtual else ""))
+    return "\n".join(lines) + "\n"
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="python3 -m varnok",
-        description="Print what the database holds for characters, as varnok-cli query does.",
-    )
-    parser.add_argument("--db", help="a binary database or Unihan text file (default: the bundled 17.0)")
-    parser.add_argument("--json", action="store_true", help="one JSON array with an object per character")
-    parser.add_argument("characters", nargs="+", help="characters, or code points as U+XXXX")
+        description="Print what the database holds for characters, as varnok-cli query does.")
+    parser.add_argument("--db", help="a binary database or Unihan text file "
+                                     "(default: the bundled Unicode 17.0 database)")
+    parser.add_argument("characters", nargs="+", help="characters, U+XXXX, or U+XXXX..U+YYYY")
     args = parser.parse_args(argv)
-
     try:
+        targets = [cp for token in args.characters for cp in code_points(token)]
         db = varnok.Database(args.db)
-        keys = [key for token in args.characters for key in _code_points(token)]
-        missing = [key for key in keys if key not in db]
-        if args.json:
-            objects = [_json_object(db, key) for key in keys]
-            print("[\n" + ",\n".join(json.dumps(o, ensure_ascii=False, separators=(",", ":")) for o in objects) + "\n]")
-        else:
-            print("\n".join(db.describe(key) for key in keys), end="")
     except (OSError, ValueError) as error:
         print(f"varnok: {error}", file=sys.stderr)
         return 2
-    for key in missing:
-        print(f"varnok: U+{varnok_code_point(key):04X}: no data", file=sys.stderr)
+    sys.stdout.write("\n".join(describe(db, cp) for cp in targets))
+    missing = [cp for cp in targets if cp not in db]
+    for cp in missing:
+        print(f"varnok: U+{cp:04X}: no data", file=sys.stderr)
     return 1 if missing else 0
-
-
-def varnok_code_point(key):
-    return ord(key) if len(key) == 1 else int(key[2:], 16)
-
-
-def _json_object(db, key):
-    record = db.get(key)
-    if record is not None:
-        return record.to_dict()
-    cp = varnok_code_point(key)
-    return {"codepoint": f"U+{cp:04X}", "character": chr(cp), "found": False}
 
 
 if __name__ == "__main__":

@@ -1,0 +1,65 @@
+"""find() against a filter over the iteration."""
+
+import pytest
+
+SOURCES = ["kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese"]
+
+
+def radical_matches(record, source, radical, strokes=None):
+    if source == "kRSZefra_Japan1_6":
+        pairs = [(g.radical, g.residualStrokes) for g in record.cids]
+    else:
+        pairs = [(v.radical, v.residualStrokes) for v in record.radicalStrokes[source]]
+    return any(r == radical and (strokes is None or s == strokes) for r, s in pairs)
+
+
+FIND_CASES = [
+    ("radical under kRSUnicode", dict(radical=162),
+     lambda r: radical_matches(r, "kRSUnicode", 162)),
+    ("radical and residual strokes", dict(radical=162, strokes=2),
+     lambda r: radical_matches(r, "kRSUnicode", 162, 2)),
+    ("radical under the Japan1-6 glyphs", dict(radical=24, source="kRSZefra_Japan1_6"),
+     lambda r: radical_matches(r, "kRSZefra_Japan1_6", 24)),
+    ("radical under any source", dict(radical=162, source="any"),
+     lambda r: any(radical_matches(r, s, 162) for s in SOURCES + ["kRSZefra_Japan1_6"])),
+    ("total strokes", dict(total_strokes=5), lambda r: r.totalStrokes == 5),
+    ("a reading in any list", dict(reading="shí"),
+     lambda r: any("shí" in values for values in r.readings.values())),
+    ("a reading in one list", dict(reading="TSUJI", reading_list="kJapaneseKun"),
+     lambda r: "TSUJI" in r.readings["kJapaneseKun"]),
+    ("a reading in another list than its own", dict(reading="TSUJI", reading_list="kMandarin"),
+     lambda r: "TSUJI" in r.readings["kMandarin"]),
+    ("a CID", dict(cid=8267), lambda r: any(g.cid == 8267 for g in r.cids)),
+    ("conditions combine", dict(radical=162, total_strokes=5, reading="shí"),
+     lambda r: radical_matches(r, "kRSUnicode", 162) and r.totalStrokes == 5
+     and any("shí" in v for v in r.readings.values())),
+    ("nothing matches", dict(radical=255, strokes=200), lambda r: False),
+]
+
+
+@pytest.fixture(scope="module")
+def records(db):
+    return list(db.records())
+
+
+@pytest.mark.parametrize("description, query, keep", FIND_CASES, ids=[c[0] for c in FIND_CASES])
+def test_find_is_a_filter_over_the_iteration(db, records, description, query, keep):
+    assert db.find(**query) == [r.codepoint for r in records if keep(r)], description
+
+
+def test_find_without_conditions_gives_everything(db):
+    assert db.find() == list(db)
+
+
+@pytest.mark.parametrize(
+    "description, query, error",
+    [
+        ("an unknown source", dict(radical=1, source="kRSNowhere"), ValueError),
+        ("an unknown reading list", dict(reading="a", reading_list="kTotalStrokes"), ValueError),
+        ("a radical that is no int", dict(radical="162"), TypeError),
+        ("positional arguments", (162,), TypeError),
+    ],
+)
+def test_find_refuses_bad_conditions(db, description, query, error):
+    with pytest.raises(error):
+        db.find(*query) if isinstance(query, tuple) else db.find(**query)

@@ -1,0 +1,147 @@
+"""Records and the per-character methods, against the tool's JSON output."""
+
+import json
+
+import pytest
+
+import varnok
+from conftest import run_cli
+
+
+@pytest.fixture(scope="session")
+def tool_records(cli, db, sample_code_points):
+    args = [f"U+{cp:04X}" for cp in sample_code_points]
+    result = run_cli(cli, "--db", db.name, "query", "--json", *args)
+    assert result.returncode == 0, result.stderr
+    return {int(o["codepoint"][2:], 16): o for o in json.loads(result.stdout)}
+
+
+def test_to_dict_is_the_tools_json(db, tool_records):
+    for cp, expected in tool_records.items():
+        assert db[cp].to_dict() == expected, f"U+{cp:04X}"
+
+
+def test_attributes_carry_the_json_fields_as_python_values(db, tool_records):
+    for cp, expected in tool_records.items():
+        record = db[cp]
+        assert (record.codepoint, record.character) == (cp, chr(cp))
+        assert {s: [v._asdict() for v in vs] for s, vs in record.radicalStrokes.items()} == expected["radicalStrokes"]
+        assert record.totalStrokes == expected["totalStrokes"]
+        assert [g._asdict() for g in record.cids] == expected["cids"]
+        assert record.readings == expected["readings"]
+        assert (record.hanYu and record.hanYu._asdict()) == expected["hanYu"]
+
+
+@pytest.mark.parametrize(
+    "description, key",
+    [
+        ("the character", "辻"),
+        ("an int", 0x8FBB),
+        ("U+ notation", "U+8FBB"),
+        ("u+ notation in lower case", "u+8fbb"),
+        ("0x notation", "0x8FBB"),
+    ],
+)
+def test_keys_that_name_a_character(db, description, key):
+    assert db[key].codepoint == 0x8FBB, description
+    assert db.get(key).codepoint == 0x8FBB, description
+    assert key in db, description
+
+
+@pytest.mark.parametrize(
+    "description, key, error",
+    [
+        ("below the code space", -1, ValueError),
+        ("beyond U+10FFFF", 0x110000, ValueError),
+        ("a huge int", 1 << 80, ValueError),
+        ("an empty str", "", ValueError),
+        ("two characters", "一二", ValueError),
+        ("notation beyond U+10FFFF", "U+110000", ValueError),
+        ("notation without digits", "U+", ValueError),
+        ("notation with seven digits", "U+0004E00", ValueError),
+        ("a lone surrogate in a longer str", "\ud800x", ValueError),
+        ("a float", 19968.0, TypeError),
+        ("bytes", b"A", TypeError),
+        ("None", None, TypeError),
+    ],
+)
+def test_keys_that_name_no_character(db, description, key, error):
+    with pytest.raises(error):
+        db[key]
+    with pytest.raises(error):
+        db.get(key)
+    if error is ValueError:
+        assert key not in db, description
+
+
+def test_a_character_without_data(db):
+    with pytest.raises(KeyError):
+        db["A"]
+    assert db.get("A") is None
+    assert db.get("A", "none") == "none"
+    assert "A" not in db
+
+
+def test_records_are_read_only(db):
+    with pytest.raises(AttributeError):
+        db["辻"].totalStrokes = 3
+
+
+def test_radical_and_strokes_follow_the_source_preference(db):
+    # 辻 has Japan1-6 glyphs (radical 24, then 162) and kRSUnicode 162.2.
+    assert db.source_preference[0] == "kRSZefra_Japan1_6"
+    assert (db.radical("辻"), db.strokes("辻"), db.radical("辻", n=1)) == (24, 2, 162)
+    assert (db.radical("辻", "kRSUnicode"), db.strokes("辻", 0)) == (162, 2)
+    assert db.radical("辻", "kRSKorean") is None
+    other = varnok.Database()
+    try:
+        other.set_source_preference(["kRSUnicode"])
+        assert other.source_preference == ("kRSUnicode", None, None, None, None, None)
+        assert other.radical("辻") == 162
+        other.set_source_preference([None] * 6)
+        assert other.radical("辻") is None
+    finally:
+        other.set_source_preference(db.source_preference)
+    with pytest.raises(ValueError):
+        other.set_source_preference(["kRSUnicode"] * 7)
+    with pytest.raises(ValueError):
+        other.set_source_preference(["kRSNowhere"])
+    with pytest.raises(ValueError):
+        db.radical("辻", 6)
+
+
+def test_radical_agrees_with_the_records(db, sample_code_points):
+    for cp in sample_code_points:
+        unicode = db[cp].radicalStrokes["kRSUnicode"]
+        assert db.radical(cp, "kRSUnicode") == (unicode[0].radical if unicode else None)
+
+
+@pytest.mark.parametrize(
+    "description, cid, expected",
+    [
+        ("the CID of 一", 1200, "一"),
+        ("a CID of 辻", 8267, "辻"),
+        ("CID 656 shares the slot of 1124", 656, "CID1124"),
+        ("below the table", 1123, None),
+        ("beyond the table", 23058, None),
+    ],
+)
+def test_char_for_cid(db, description, cid, expected):
+    if expected == "CID1124":
+        expected = db.char_for_cid(1124)
+        assert expected is not None
+    assert db.char_for_cid(cid) == expected, description
+
+
+def test_char_for_cid_refuses_what_is_no_cid(db):
+    for cid in (-1, 65536):
+        with pytest.raises(ValueError):
+            db.char_for_cid(cid)
+
+
+def test_readings(db):
+    assert db.readings("辻", "kJapaneseKun") == ["TSUJI"]
+    assert db.readings("辻", 9) == []
+    assert db.readings("A", "kMandarin") == []
+    with pytest.raises(ValueError):
+        db.readings("辻", "kTotalStrokes")
