@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
@@ -36,7 +37,8 @@ class Database {
     py::object item(py::handle key) {
         CharacterData data = varnok_tooling::lookUpCharacter(db_.mgr, requireCodePoint(key));
         if (!data.found) {
-            throw py::key_error(py::repr(key).cast<std::string>());
+            PyErr_SetObject(PyExc_KeyError, key.ptr());
+            throw py::error_already_set();
         }
         return py::cast(Record{std::move(data)});
     }
@@ -55,12 +57,8 @@ class Database {
             varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
     }
 
-    py::object radical(py::handle key, py::handle source, int n) {
-        return perCharacter(key, source, n, true);
-    }
-    py::object strokes(py::handle key, py::handle source, int n) {
-        return perCharacter(key, source, n, false);
-    }
+    // radical() (wantRadical) or strokes().
+    py::object perCharacter(py::handle key, py::handle source, int n, bool wantRadical);
     void setSourcePreference(const py::sequence& sources);
     py::tuple sourcePreference() const;
     py::object charForCid(long cid);
@@ -77,8 +75,6 @@ class Database {
     }
 
   private:
-    py::object perCharacter(py::handle key, py::handle source, int n, bool wantRadical);
-
     varnok_tooling::Database db_;
     std::optional<std::vector<int>> codePoints_;
     std::array<int, 6> preference_ = {norvane::kRSZefra_Japan1_6, norvane::kRSJapanese,
@@ -276,16 +272,111 @@ class RecordIterator {
     std::size_t index_ = 0;
 };
 
+// radical() and strokes() are the calls a program makes by the million, and
+// pybind11's general argument binding costs more than the query itself; so
+// these two take their arguments through the fast-call protocol directly.
+int keywordSlot(PyObject* name) {
+    static const char* const names[3] = {"key", "source", "n"};
+    for (int i = 0; i < 3; ++i) {
+        if (PyUnicode_CompareWithASCIIString(name, names[i]) == 0) {
+            return i;
+        }
+    }
+    throw py::type_error("unexpected keyword argument " + py::repr(name).cast<std::string>());
+}
+
+// key, source and n from a fast call's arguments; source defaults to None.
+std::array<PyObject*, 3> perCharacterArguments(PyObject* const* args, Py_ssize_t count,
+                                               PyObject* keywords) {
+    std::array<PyObject*, 3> slots = {nullptr, Py_None, nullptr};
+    const Py_ssize_t named = keywords == nullptr ? 0 : PyTuple_GET_SIZE(keywords);
+    if (count > 3) {
+        throw py::type_error("takes at most 3 arguments (key, source, n)");
+    }
+    std::copy(args, args + count, slots.begin());
+    for (Py_ssize_t i = 0; i < named; ++i) {
+        const int slot = keywordSlot(PyTuple_GET_ITEM(keywords, i));
+        if (slot < count) {
+            throw py::type_error("argument given twice");
+        }
+        slots[static_cast<std::size_t>(slot)] = args[count + i];
+    }
+    if (slots[0] == nullptr) {
+        throw py::type_error("missing the argument key");
+    }
+    return slots;
+}
+
+template <bool wantRadical>
+PyObject* perCharacterFastCall(PyObject* self, PyObject* const* args, Py_ssize_t count,
+                               PyObject* keywords) {
+    try {
+        const std::array<PyObject*, 3> slots = perCharacterArguments(args, count, keywords);
+        int n = 0;
+        if (slots[2] != nullptr) {
+            if (!PyLong_Check(slots[2])) {
+                throw py::type_error("n is an int");
+            }
+            int overflow = 0;
+            const long value = PyLong_AsLongAndOverflow(slots[2], &overflow);
+            // No character has a value at such an n.
+            n = overflow != 0 || value > INT_MAX || value < -1 ? -1 : static_cast<int>(value);
+        }
+        Database& db = py::handle(self).cast<Database&>();
+        return db.perCharacter(slots[0], slots[1], n, wantRadical).release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (py::builtin_exception& e) {
+        e.set_error();
+    }
+    return nullptr;
+}
+
+template <bool wantRadical>
+void bindFastMethod(py::class_<Database>& cls, const char* name, const char* doc) {
+    // The method table entry and its text live as long as the class.
+    static const std::string text =
+        std::string(name) + "(self, key, source=None, n=0)\n--\n\n" + doc;
+    static PyMethodDef method = {name,
+                                 reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(
+                                     &perCharacterFastCall<wantRadical>)),
+                                 METH_FASTCALL | METH_KEYWORDS, text.c_str()};
+    cls.attr(name) = py::reinterpret_steal<py::object>(
+        PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(cls.ptr()), &method));
+}
+
+// db[key] goes the same short way, for the same reason.
+PyObject* getItemFastCall(PyObject* self, PyObject* key) {
+    try {
+        return py::handle(self).cast<Database&>().item(key).release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (py::builtin_exception& e) {
+        e.set_error();
+    }
+    return nullptr;
+}
+
+void bindGetItem(py::class_<Database>& cls) {
+    static const std::string text =
+        std::string("__getitem__(self, key, /)\n--\n\n") + docs::kGetItem;
+    static PyMethodDef method = {"__getitem__", &getItemFastCall, METH_O, text.c_str()};
+    cls.attr("__getitem__") = py::reinterpret_steal<py::object>(
+        PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(cls.ptr()), &method));
+}
+
 void bindDatabase(py::module_& m) {
     using namespace pybind11::literals;
     py::class_<RecordIterator>(m, "_RecordIterator")
         .def("__iter__", [](RecordIterator& it) -> RecordIterator& { return it; })
         .def("__next__", &RecordIterator::next);
 
-    py::class_<Database>(m, "Database", docs::kDatabase)
-        .def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
+    py::class_<Database> cls(m, "Database", docs::kDatabase);
+    bindFastMethod<true>(cls, "radical", docs::kRadical);
+    bindFastMethod<false>(cls, "strokes", docs::kStrokes);
+    bindGetItem(cls);
+    cls.def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
-        .def("__getitem__", &Database::item, "key"_a, docs::kGetItem)
         .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
         .def("__contains__", &Database::contains, "key"_a)
         .def("__len__", &Database::size, docs::kLen)
@@ -299,10 +390,6 @@ void bindDatabase(py::module_& m) {
         .def(
             "records", [](Database& db) { return RecordIterator(db); }, py::keep_alive<0, 1>(),
             docs::kRecords)
-        .def("radical", &Database::radical, "key"_a, "source"_a = py::none(), "n"_a = 0,
-             docs::kRadical)
-        .def("strokes", &Database::strokes, "key"_a, "source"_a = py::none(), "n"_a = 0,
-             docs::kStrokes)
         .def("set_source_preference", &Database::setSourcePreference, "sources"_a,
              docs::kSetSourcePreference)
         .def_property_readonly("source_preference", &Database::sourcePreference,

@@ -145,3 +145,36 @@ def test_readings(db):
     assert db.readings("A", "kMandarin") == []
     with pytest.raises(ValueError):
         db.readings("辻", "kTotalStrokes")
+
+
+@pytest.mark.parametrize(
+    "description, call, error",
+    [
+        ("no key", lambda db: db.radical(), TypeError),
+        ("four arguments", lambda db: db.radical("辻", 0, 0, 0), TypeError),
+        ("an unknown keyword", lambda db: db.strokes("辻", side=1), TypeError),
+        ("key given twice", lambda db: db.radical("辻", key="辻"), TypeError),
+        ("n that is no int", lambda db: db.radical("辻", n="1"), TypeError),
+        ("an unknown source", lambda db: db.strokes("辻", "kRSNowhere"), ValueError),
+        ("source 6 is no radical-stroke source", lambda db: db.radical("辻", 6), ValueError),
+        ("a key that names nothing", lambda db: db.radical("U+110000"), ValueError),
+    ],
+)
+def test_radical_and_strokes_refuse_bad_arguments(db, description, call, error):
+    with pytest.raises(error):
+        call(db)
+
+
+@pytest.mark.parametrize(
+    "description, call, expected",
+    [
+        ("keywords", lambda db: db.radical(key="辻", source="kRSUnicode", n=0), 162),
+        ("a second kRSUnicode value that is absent", lambda db: db.radical("辻", 0, 1), None),
+        ("the second Japan1-6 glyph", lambda db: db.strokes("辻", "kRSZefra_Japan1_6", 1), 3),
+        ("a glyph beyond the last", lambda db: db.radical("辻", "kRSZefra_Japan1_6", 4), None),
+        ("a huge n", lambda db: db.radical("辻", 5, 1 << 70), None),
+        ("a character without data", lambda db: db.strokes("A"), None),
+    ],
+)
+def test_radical_and_strokes_answers(db, description, call, expected):
+    assert call(db) == expected, description
