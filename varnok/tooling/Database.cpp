@@ -1,0 +1,197 @@
+// Opening a database with the tool's rules, and writing one safely.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "ImageCheck.h"
+#include "TempFiles.h"
+#include "UnihanText.h"
+#include "VarnokTooling.h"
+
+namespace varnok_tooling {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<unsigned char> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw DatabaseError("cannot read the database " + path);
+    }
+    return bytes;
+}
+
+bool startsWithMagic(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[32] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return hasBinaryMagic(head, static_cast<std::size_t>(in.gcount()));
+}
+
+void requireReadableFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        throw DatabaseError("cannot open the database " + path + ": no such file");
+    }
+    if (fs::is_directory(status)) {
+        throw DatabaseError("cannot open the database " + path + ": it is a directory");
+    }
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
+    }
+}
+
+void notADatabase(const std::string& path) {
+    throw DatabaseError("not a varnok database or Unihan text: " + path);
+}
+
+void takeSummary(Database& db, const ImageSummary& summary) {
+    db.versionFirst = summary.versionFirst;
+    db.versionSecond = summary.versionSecond;
+    db.blocks = summary.blocks;
+    db.counts = summary.counts;
+}
+
+// Copies the text's data lines, checked and with the library's field
+// names, to out; returns the check with what it saw.
+UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
+    std::ifstream in(path, std::ios::binary);
+    UnihanLineCheck check(path);
+    std::string line;
+    std::uint64_t cp = 0;
+    while (std::getline(in, line)) {
+        if (line.find('\0') != std::string::npos) {
+            notADatabase(path);  // no text holds a NUL
+        }
+        if (check.accept(line, cp)) {
+            line += '\n';
+            if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
+                throw DatabaseError("cannot write a temporary copy of " + path);
+            }
+        }
+    }
+    if (in.bad()) {
+        throw DatabaseError("cannot read the database " + path);
+    }
+    return check;
+}
+
+void openText(Database& db, const std::string& path) {
+    TempFile checked(".txt");
+    std::FILE* out = std::fopen(checked.path().c_str(), "wb");
+    if (out == nullptr) {
+        throw DatabaseError("cannot write " + checked.path());
+    }
+    UnihanLineCheck check("");
+    try {
+        check = copyCheckedText(path, out);
+    } catch (const DatabaseError&) {
+        std::fclose(out);
+        throw;
+    } catch (const ToolingError& e) {
+        std::fclose(out);
+        throw DatabaseError(e.what());
+    }
+    if (std::fclose(out) != 0) {
+        throw DatabaseError("cannot write " + checked.path());
+    }
+    if (check.dataLines() == 0) {
+        notADatabase(path);
+    }
+    if (db.mgr.readVarnok(checked.mutablePath()) != 0) {
+        throw DatabaseError("cannot read the database " + path);
+    }
+    db.unicodeVersion = check.unicodeVersion();
+    // The binary form states blocks, list lengths and the version pair,
+    // which the queries cannot tell exactly.
+    TempFile image(".bin");
+    if (db.mgr.write(image.mutablePath(), 1) != 0) {
+        throw DatabaseError(path + " exceeds the limits of the binary format");
+    }
+    const std::vector<unsigned char> bytes = readWholeFile(image.path());
+    ImageSummary summary;
+    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
+    if (!fault.empty()) {
+        throw DatabaseError("the text database " + path + " gives a damaged image " + fault);
+    }
+    takeSummary(db, summary);
+}
+
+void loadImage(Database& db, std::vector<unsigned char>& bytes) {
+    ImageSummary summary;
+    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
+    if (!fault.empty()) {
+        throw DatabaseError("the binary database " + db.path + " is damaged " + fault);
+    }
+    // The check bounds the image far below 4 GiB: at most 32,767 blocks of
+    // at most 65,535 entries of bounded size.
+    const auto size = static_cast<unsigned int>(bytes.size());
+    if (db.mgr.readVarnokBinaryBuf(reinterpret_cast<char*>(bytes.data()), size) !=
+            static_cast<int>(size) ||
+        !db.mgr.IsValid()) {
+        throw DatabaseError("the binary database " + db.path + " cannot be loaded");
+    }
+    db.binary = true;
+    takeSummary(db, summary);
+}
+
+}  // namespace
+
+Database openDatabase(const std::string& path) {
+    requireReadableFile(path);
+    Database db;
+    db.path = path;
+    if (startsWithMagic(path)) {
+        std::vector<unsigned char> bytes = readWholeFile(path);
+        loadImage(db, bytes);
+    } else {
+        openText(db, path);
+    }
+    return db;
+}
+
+Database openDatabaseImage(const void* data, std::size_t size, const std::string& name) {
+    Database db;
+    db.path = name;
+    const auto* begin = static_cast<const unsigned char*>(data);
+    if (!hasBinaryMagic(begin, size)) {
+        notADatabase(name);
+    }
+    if (size > 0x7FFFFFFF) {
+        throw DatabaseError("the binary database " + name + " is damaged: it is too large");
+    }
+    std::vector<unsigned char> bytes(begin, begin + size);
+    loadImage(db, bytes);
+    return db;
+}
+
+void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool binary,
+                       const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (fs::equivalent(target, input, ec)) {
+            throw ToolingError("the output " + target + " is also an input (" + input + ")");
+        }
+    }
+    TempFile staged = TempFile::besideTarget(target);
+    if (mgr.write(staged.mutablePath(), binary ? 1 : 0) != 0) {
+        throw ToolingError(
+            "cannot write " + target +
+            (binary ? ": the database exceeds the limits of the binary format" : std::string()));
+    }
+    staged.renameTo(target);
+}
+
+}  // namespace varnok_tooling

@@ -1,0 +1,143 @@
+// The checks and rewrites that Unicode text passes on its way to the import.
+#include "UnihanText.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "VarnokTooling.h"
+
+namespace varnok_tooling {
+
+namespace {
+
+constexpr char kJapanFieldHead[] = "kRS";
+constexpr char kJapanFieldTail[] = "_Japan1_6";
+constexpr char kJapanFieldName[] = "kRSZefra_Japan1_6";
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Unicode publishes the Japan1-6 field under a prefix of its own; the
+// import knows it only as kRSZefra_Japan1_6. Any kRS<letters>_Japan1_6
+// field is that field.
+void renameJapanField(std::string& line, std::size_t begin, std::size_t end) {
+    const std::size_t headSize = sizeof kJapanFieldHead - 1;
+    const std::size_t tailSize = sizeof kJapanFieldTail - 1;
+    if (end - begin <= headSize + tailSize || line.compare(begin, headSize, kJapanFieldHead) != 0 ||
+        line.compare(end - tailSize, tailSize, kJapanFieldTail) != 0) {
+        return;
+    }
+    for (std::size_t i = begin + headSize; i < end - tailSize; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(line[i])) == 0) {
+            return;
+        }
+    }
+    line.replace(begin, end - begin, kJapanFieldName);
+}
+
+// "Unicode version: 15.0.0" or "version 17.0.0:" in a header comment.
+std::string statedVersion(const std::string& comment) {
+    std::string lower = comment;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::size_t at = lower.find("version");
+    if (at == std::string::npos) {
+        return "";
+    }
+    std::size_t i = at + 7;
+    while (i < comment.size() && (comment[i] == ' ' || comment[i] == ':')) {
+        ++i;
+    }
+    std::size_t end = i;
+    while (end < comment.size() &&
+           (std::isdigit(static_cast<unsigned char>(comment[end])) != 0 || comment[end] == '.')) {
+        ++end;
+    }
+    while (end > i && comment[end - 1] == '.') {
+        --end;
+    }
+    return end > i && std::isdigit(static_cast<unsigned char>(comment[i])) != 0
+               ? comment.substr(i, end - i)
+               : "";
+}
+
+std::string hexCodePoint(std::uint64_t cp) {
+    char text[32];
+    std::snprintf(text, sizeof text, "U+%04llX", static_cast<unsigned long long>(cp));
+    return text;
+}
+
+}  // namespace
+
+bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
+    if (line.size() < 3 || line[0] != 'U' || line[1] != '+') {
+        return false;
+    }
+    std::uint64_t value = 0;
+    std::size_t i = 2;
+    // More than eight digits cannot name a code point; the value is then
+    // only kept from overflowing, so such lines still order deterministically.
+    for (; i < line.size() && hexValue(line[i]) >= 0; ++i) {
+        if (value < (std::uint64_t{1} << 40)) {
+            value = value * 16 + static_cast<std::uint64_t>(hexValue(line[i]));
+        }
+    }
+    if (i == 2) {
+        return false;
+    }
+    cp = value;
+    return true;
+}
+
+bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
+    ++lineNumber_;
+    const std::size_t length = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+    if (length > kLongestImportedLine) {
+        if (longLines_.size() < kLongLinesKept) {
+            longLines_.push_back(lineNumber_);
+        }
+        ++longLineCount_;
+    }
+    if (!dataLineCodePoint(line, cp)) {
+        if (dataLines_ == 0 && unicodeVersion_.empty() && !line.empty() && line[0] == '#') {
+            unicodeVersion_ = statedVersion(line);
+        }
+        return false;
+    }
+    if (dataLines_ > 0 && cp < previous_) {
+        throw ToolingError(name_ + ", line " + std::to_string(lineNumber_) + ": " +
+                           hexCodePoint(cp) + " follows " + hexCodePoint(previous_) +
+                           "; the lines must ascend by code point");
+    }
+    previous_ = cp;
+    ++dataLines_;
+    const std::size_t fieldBegin = line.find('\t');
+    if (fieldBegin != std::string::npos) {
+        std::size_t fieldEnd = line.find('\t', fieldBegin + 1);
+        fieldEnd = fieldEnd == std::string::npos ? length : fieldEnd;
+        renameJapanField(line, fieldBegin + 1, fieldEnd);
+        fieldEnd = line.find('\t', fieldBegin + 1);
+        const std::string field =
+            line.substr(fieldBegin + 1, fieldEnd == std::string::npos ? std::string::npos
+                                                                      : fieldEnd - fieldBegin - 1);
+        for (std::size_t i = 0; i < kPropertyNames.size(); ++i) {
+            if (field == kPropertyNames[i]) {
+                fieldsSeen_ |= 1u << i;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace varnok_tooling
