@@ -47,6 +47,10 @@ class Database {
         return data.found ? py::cast(Record{std::move(data)}) : fallback;
     }
     bool contains(py::handle key) {
+        // As with a dict, asking for what can be no key is simply false.
+        if (!PyLong_Check(key.ptr()) && !PyUnicode_Check(key.ptr())) {
+            return false;
+        }
         const std::optional<char32_t> cp = codePointOf(key);
         return cp && varnok_tooling::lookUpCharacter(db_.mgr, *cp).found;
     }
@@ -375,6 +379,8 @@ void bindDatabase(py::module_& m) {
     bindFastMethod<true>(cls, "radical", docs::kRadical);
     bindFastMethod<false>(cls, "strokes", docs::kStrokes);
     bindGetItem(cls);
+    // help() and repr() name the package users import, not its native part.
+    cls.attr("__module__") = "varnok";
     cls.def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
         .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)

@@ -149,10 +149,11 @@ void bindRecord(py::module_& module) {
         makeTupleType(module, "Block", {"first", "last"},
                       "A block of the database: its first and last code point, inclusive.")};
 
-    py::class_<Record>(module, "Record",
-                       "What the database holds for one character; read-only.\n\n"
-                       "The attributes bear the field names of varnok-cli's JSON output, "
-                       "with Python values; to_dict() gives that JSON object itself.")
+    py::class_<Record> record(module, "Record",
+                              "What the database holds for one character; read-only.\n\n"
+                              "The attributes bear the field names of varnok-cli's JSON output, "
+                              "with Python values; to_dict() gives that JSON object itself.");
+    record
         .def_property_readonly(
             "codepoint", [](const Record& r) { return static_cast<int>(r.data.codePoint); },
             "The code point, an int.")
@@ -182,6 +183,7 @@ void bindRecord(py::module_& module) {
             "to_dict", [](const Record& r) { return toPython(varnok_tooling::toJson(r.data)); },
             "The character as varnok-cli query --json gives it, as a dict.")
         .def("__repr__", &recordRepr);
+    record.attr("__module__") = "varnok";
 }
 
 }  // namespace varnok_python

@@ -8,9 +8,9 @@ import pytest
 from conftest import run_cli
 
 
-def run_module(*args):
-    return subprocess.run([sys.executable, "-m", "varnok", *args], capture_output=True,
-                          text=True, check=False)
+def run_module(*args, stdin=None):
+    return subprocess.run([sys.executable, "-m", "varnok", *args], input=stdin,
+                          capture_output=True, text=True, check=False)
 
 
 @pytest.mark.parametrize(
@@ -27,6 +27,13 @@ def test_module_prints_what_the_tool_prints(cli, db, description, args, status):
     tool = run_cli(cli, "--db", db.name, "query", *args)
     assert (module.returncode, module.stdout) == (status, tool.stdout), description
     assert module.stderr.replace("varnok:", "varnok-cli:") == tool.stderr, description
+
+
+def test_module_reads_standard_input_as_the_tool_does(cli, db):
+    for args in ([], ["-"]):
+        module = run_module("--db", db.name, *args, stdin="辻 U+4E00\nA")
+        tool = run_cli(cli, "--db", db.name, "query", *args, stdin="辻 U+4E00\nA")
+        assert (module.returncode, module.stdout) == (tool.returncode, tool.stdout), args
 
 
 def test_module_reads_the_sample_of_the_tool(cli, sample_code_points, db):

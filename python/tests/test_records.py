@@ -70,8 +70,7 @@ def test_keys_that_name_no_character(db, description, key, error):
         db[key]
     with pytest.raises(error):
         db.get(key)
-    if error is ValueError:
-        assert key not in db, description
+    assert key not in db, description
 
 
 def test_a_character_without_data(db):

@@ -1,7 +1,7 @@
-"""python3 -m varnok [--db FILE] CHARACTERS|U+XXXX|U+XXXX..U+YYYY ...
+"""python3 -m varnok [--db FILE] [CHARACTERS|U+XXXX|U+XXXX..U+YYYY|-]...
 
 Prints what the database holds for each character, as varnok-cli query
-prints it. Exit status: 0 when every character has data, 1 when one has none,
+prints it; with no argument, or for "-", the tokens of standard input. Exit status: 0 when every character has data, 1 when one has none,
 2 when the database cannot be opened or an argument is malformed.
 """
 
@@ -74,10 +74,14 @@ def main(argv=None):
         description="Print what the database holds for characters, as varnok-cli query does.")
     parser.add_argument("--db", help="a binary database or Unihan text file "
                                      "(default: the bundled Unicode 17.0 database)")
-    parser.add_argument("characters", nargs="+", help="characters, U+XXXX, or U+XXXX..U+YYYY")
+    parser.add_argument("characters", nargs="*",
+                        help="characters, U+XXXX, U+XXXX..U+YYYY, or - for standard input")
     args = parser.parse_args(argv)
+    tokens = []
+    for token in args.characters or ["-"]:
+        tokens += sys.stdin.read().split() if token == "-" else [token]
     try:
-        targets = [cp for token in args.characters for cp in code_points(token)]
+        targets = [cp for token in tokens for cp in code_points(token)]
         db = varnok.Database(args.db)
     except (OSError, ValueError) as error:
         print(f"varnok: {error}", file=sys.stderr)
