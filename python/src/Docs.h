@@ -48,6 +48,9 @@ that names no code point.)";
 constexpr const char* kGet =
     R"(The Record of a character, or default when the database holds nothing for it.)";
 
+constexpr const char* kContains =
+    R"(True when the database holds data for the character; False for anything else.)";
+
 constexpr const char* kLen = R"(The number of code points that have data.)";
 
 constexpr const char* kIter =
@@ -98,7 +101,8 @@ radical, and with it strokes (residual strokes), under source: a source name
 or number, or "any" for any source; kRSUnicode when not given.
 total_strokes: the kTotalStrokes value. reading: a reading, exactly, in any
 of the four lists or in reading_list only. cid: a Japan1 CID of the
-character. Returns a list of int in the order of iteration.)";
+character. Returns a list of int in the order of iteration. ValueError
+without any condition.)";
 
 constexpr const char* kSave = R"(Writes the database to path.
 

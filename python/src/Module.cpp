@@ -258,6 +258,11 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
     if (!cid.is_none()) {
         query.cid = intArgument(cid, "cid");
     }
+    // As the tool: a search without a condition is a mistake, not a listing.
+    if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
+        throw py::value_error(
+            "find: give at least one of radical, strokes, total_strokes, reading, cid");
+    }
     return query;
 }
 
@@ -384,7 +389,7 @@ void bindDatabase(py::module_& m) {
     cls.def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
         .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
-        .def("__contains__", &Database::contains, "key"_a)
+        .def("__contains__", &Database::contains, "key"_a, docs::kContains)
         .def("__len__", &Database::size, docs::kLen)
         .def(
             "__iter__",

@@ -22,6 +22,8 @@ FIND_CASES = [
      lambda r: radical_matches(r, "kRSZefra_Japan1_6", 24)),
     ("radical under any source", dict(radical=162, source="any"),
      lambda r: any(radical_matches(r, s, 162) for s in SOURCES + ["kRSZefra_Japan1_6"])),
+    ("residual strokes alone", dict(strokes=20),
+     lambda r: any(v.residualStrokes == 20 for v in r.radicalStrokes["kRSUnicode"])),
     ("total strokes", dict(total_strokes=5), lambda r: r.totalStrokes == 5),
     ("a reading in any list", dict(reading="shí"),
      lambda r: any("shí" in values for values in r.readings.values())),
@@ -47,10 +49,6 @@ def test_find_is_a_filter_over_the_iteration(db, records, description, query, ke
     assert db.find(**query) == [r.codepoint for r in records if keep(r)], description
 
 
-def test_find_without_conditions_gives_everything(db):
-    assert db.find() == list(db)
-
-
 @pytest.mark.parametrize(
     "description, query, error",
     [
@@ -58,6 +56,8 @@ def test_find_without_conditions_gives_everything(db):
         ("an unknown reading list", dict(reading="a", reading_list="kTotalStrokes"), ValueError),
         ("a radical that is no int", dict(radical="162"), TypeError),
         ("positional arguments", (162,), TypeError),
+        ("no condition", dict(), ValueError),
+        ("a source alone is no condition", dict(source="any"), ValueError),
     ],
 )
 def test_find_refuses_bad_conditions(db, description, query, error):
