@@ -6,8 +6,10 @@ data. A measurement, not a test; run it with the module importable:
 
 UNIHAN_15_TEXT defaults to build/data/unihan-15.0-merged.txt (the test run
 unpacks it), else ../shared/data/unihan-15.0-merged.txt.xz is read directly.
-Figures: the median of several runs; per-call times over every code point of
-the database, visited in a random order.
+Figures: the best of several runs, to see past other work on the machine;
+per-call times over every code point of the database, visited in a random
+order, each result dropped as it comes (as a program would). sqlite3 runs
+with its default settings.
 """
 
 import gc
@@ -15,7 +17,6 @@ import lzma
 import os
 import random
 import sqlite3
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -28,18 +29,22 @@ FIELDS = ("kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese", "kR
           "kTotalStrokes", "kHanyuPinlu", "kJapaneseKun", "kJapaneseOn", "kMandarin", "kHanYu")
 
 
-def median_time(work, runs=7):
+def best_time(work, runs=7):
     times = []
     for _ in range(runs):
         gc.collect()
         start = time.perf_counter()
         work()
         times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return min(times)
 
 
-def per_call(work, keys, runs=5):
-    return median_time(lambda: work(keys), runs) / len(keys)
+def per_call(call, keys, runs=5):
+    def visit():
+        for key in keys:
+            call(key)
+
+    return best_time(visit, runs) / len(keys)
 
 
 def unihan_lines(path):
@@ -105,7 +110,7 @@ def main():
     if not os.path.exists(text):
         text = os.path.join(REPO, "..", "shared", "data", "unihan-15.0-merged.txt.xz")
 
-    first_open = median_time(varnok.Database, runs=1)
+    first_open = best_time(varnok.Database, runs=1)
     db = varnok.Database()
     keys = list(db)
     random.Random(1).shuffle(keys)
@@ -132,22 +137,21 @@ def main():
     print(f"varnok: {db.name} ({os.path.getsize(db.name):,} bytes, {len(db):,} code points)")
     print(f"dict and sqlite3: {text} ({len(chars):,} code points)\n")
     row("", "varnok", "dict", "sqlite3")
-    row("open (ms)", f"{median_time(varnok.Database) * 1e3:.2f}", f"{parse_time * 1e3:.0f}",
-        f"{median_time(sqlite_open) * 1e3:.2f}")
+    row("open (ms)", f"{best_time(varnok.Database) * 1e3:.2f}", f"{parse_time * 1e3:.0f}",
+        f"{best_time(sqlite_open) * 1e3:.2f}")
     row("  first open in the process (ms)", f"{first_open * 1e3:.2f}", "", "")
     row("record lookup (ns per call)",
-        f"{per_call(lambda ks: [db[k] for k in ks], keys) * 1e9:.0f}",
-        f"{per_call(lambda ks: [chars[k] for k in ks], dict_keys) * 1e9:.0f}",
-        f"{per_call(lambda ks: [sql.execute(by_cp, (k,)).fetchone() for k in ks], dict_keys) * 1e9:.0f}")
-    radical = db.radical
+        f"{per_call(db.__getitem__, keys) * 1e9:.0f}",
+        f"{per_call(chars.__getitem__, dict_keys) * 1e9:.0f}",
+        f"{per_call(lambda k: sql.execute(by_cp, (k,)).fetchone(), dict_keys) * 1e9:.0f}")
     row("radical (ns per call)",
-        f"{per_call(lambda ks: [radical(k) for k in ks], keys) * 1e9:.0f}",
-        f"{per_call(lambda ks: [chars[k].get('radical') for k in ks], dict_keys) * 1e9:.0f}",
-        f"{per_call(lambda ks: [sql.execute(radical_by_cp, (k,)).fetchone() for k in ks], dict_keys) * 1e9:.0f}")
+        f"{per_call(db.radical, keys) * 1e9:.0f}",
+        f"{per_call(lambda k: chars[k].get('radical'), dict_keys) * 1e9:.0f}",
+        f"{per_call(lambda k: sql.execute(radical_by_cp, (k,)).fetchone(), dict_keys) * 1e9:.0f}")
     row("find(radical=162) (ms)",
-        f"{median_time(lambda: db.find(radical=162)) * 1e3:.1f}",
-        f"{median_time(lambda: [cp for cp, f in chars.items() if f.get('radical') == 162]) * 1e3:.1f}",
-        f"{median_time(lambda: sql.execute('SELECT cp FROM chars WHERE radical = 162').fetchall()) * 1e3:.1f}")
+        f"{best_time(lambda: db.find(radical=162)) * 1e3:.1f}",
+        f"{best_time(lambda: [cp for cp, f in chars.items() if f.get('radical') == 162]) * 1e3:.1f}",
+        f"{best_time(lambda: sql.execute('SELECT cp FROM chars WHERE radical = 162').fetchall()) * 1e3:.1f}")
     open_sqlite = f"c = sqlite3.connect({sqlite_path!r}); c.execute('SELECT * FROM chars').fetchall()"
     row("resident memory of the open (KiB)",
         rss_of_open("d = varnok.Database()"),
