@@ -43,6 +43,7 @@ extension = Pybind11Extension(
     # nlohmann-json and utfcpp come from /usr/include (utfcpp's utf8.h).
     include_dirs=["varnok/include", "varnok/src", "varnok/tooling"],
     define_macros=[("VARNOK_STATIC", None)],
+    extra_link_args=["-Wl,--version-script=python/src/module.map"],
     cxx_std=17,
 )
 
