@@ -15,6 +15,19 @@ namespace varnok_python {
 
 namespace {
 
+// The Database inside self, which the method descriptors have checked to be
+// a Database. pybind11's general cast would look the type up by name on every
+// call; the type's record is looked up once instead.
+Database& databaseOf(PyObject* self) {
+    static py::detail::type_info* const type = py::detail::get_type_info(typeid(Database));
+    py::detail::value_and_holder value =
+        reinterpret_cast<py::detail::instance*>(self)->get_value_and_holder(type);
+    if (!value.holder_constructed()) {
+        throw py::type_error("the Database was never opened (was __init__ called?)");
+    }
+    return *value.value_ptr<Database>();
+}
+
 int keywordSlot(PyObject* name) {
     static const char* const names[3] = {"key", "source", "n"};
     for (int i = 0; i < 3; ++i) {
@@ -62,7 +75,7 @@ PyObject* perCharacterFastCall(PyObject* self, PyObject* const* args, Py_ssize_t
             // No character has a value at such an n.
             n = overflow != 0 || value > INT_MAX || value < -1 ? -1 : static_cast<int>(value);
         }
-        Database& db = py::handle(self).cast<Database&>();
+        Database& db = databaseOf(self);
         return db.perCharacter(slots[0], slots[1], n, wantRadical).release().ptr();
     } catch (py::error_already_set& e) {
         e.restore();
@@ -88,7 +101,7 @@ void bindFastMethod(py::class_<Database>& cls, const char* name, const char* doc
 // db[key] goes the same short way, for the same reason.
 PyObject* getItemFastCall(PyObject* self, PyObject* key) {
     try {
-        return py::handle(self).cast<Database&>().item(key).release().ptr();
+        return databaseOf(self).item(key).release().ptr();
     } catch (py::error_already_set& e) {
         e.restore();
     } catch (py::builtin_exception& e) {

@@ -177,3 +177,10 @@ def test_radical_and_strokes_refuse_bad_arguments(db, description, call, error):
 )
 def test_radical_and_strokes_answers(db, description, call, expected):
     assert call(db) == expected, description
+
+
+def test_a_database_never_opened_refuses_the_fast_calls():
+    unopened = varnok.Database.__new__(varnok.Database)
+    for call in (lambda: unopened.radical("辻"), lambda: unopened.strokes("辻"), lambda: unopened["辻"]):
+        with pytest.raises(TypeError):
+            call()
