@@ -56,3 +56,13 @@ def write_file(tmp_path):
         return str(path)
 
     return write
+
+
+@pytest.fixture(scope="session")
+def unihan_15_text():
+    """The real merged 15.0 text, which the test run unpacks (NORVANE_UNIHAN_FILE)."""
+    path = os.environ.get("NORVANE_UNIHAN_FILE") or os.path.join(REPO, "build", "data",
+                                                                 "unihan-15.0-merged.txt")
+    if not os.path.exists(path):
+        pytest.skip(f"the Unicode Han database 15.0 is absent ({path}); see README, 'The real database'")
+    return path

@@ -56,3 +56,13 @@ def test_a_failed_save_leaves_the_old_file(db, tmp_path):
     finally:
         os.chmod(tmp_path, 0o700)
     assert target.read_bytes() == b"old"
+
+
+def test_the_bundled_database_is_the_tools_default(cli):
+    import re
+
+    info = run_cli(cli, "info")
+    assert info.returncode == 0, info.stderr
+    default = re.match(r"database\s+(.+) \(binary", info.stdout).group(1)
+    with open(default, "rb") as tool_default, open(varnok.DEFAULT_DATABASE, "rb") as bundled:
+        assert bundled.read() == tool_default.read()
