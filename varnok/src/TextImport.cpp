@@ -12,6 +12,7 @@
 // that are the int that scanf stores; the records then keep the low 8 or 16
 // bits of it.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,13 +31,6 @@ constexpr std::size_t kMaxLine = 511;
 constexpr std::size_t kMaxToken = 51;
 // Size of one read from the file.
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
-// Most strings a reading list, and most CID entries a character, can hold:
-// the records count them in 8 bits. Further ones are dropped.
-constexpr unsigned kMaxListLength = 255;
-// A block whose pools could outgrow the 32-bit run starts of the records is
-// closed before the next character; the character opens a new block.
-constexpr std::size_t kMaxPoolSize =
-    std::numeric_limits<std::uint32_t>::max() - 4 * kMaxListLength - 16;
 
 // Field numbers with a parse of their own (the others are radical-stroke
 // sources 0 to 4 and reading lists 7 to 10).
@@ -171,10 +165,10 @@ inline bool matchChar(const char*& p, const char* end, char c) {
 // the radical number, one or more apostrophes (marks of simplified forms of
 // the radical, passed over), "." and the residual strokes. Numbers that do
 // not convert count as 0.
-RadStroke parseRadStroke(const char* token, std::size_t length) {
+RadStrokeValue parseRadStroke(const char* token, std::size_t length) {
     const char* p = token;
     const char* end = token + length;
-    RadStroke entry;
+    RadStrokeValue entry;
     std::uint32_t value = 0;
     if (!scanInteger(p, end, false, 0, value)) {
         return entry;
@@ -203,7 +197,7 @@ RadStroke parseRadStroke(const char* token, std::size_t length) {
 // A kHanYu value, "%1d%4d.%2d%1d": volume, page, position on the page and
 // virtual flag. Each part that converts replaces its field of ref; the parts
 // from the first that does not convert on leave ref as it was.
-void parseHanYu(const char* token, std::size_t length, HanYuRef& ref) {
+void parseHanYu(const char* token, std::size_t length, HanYuValue& ref) {
     const char* p = token;
     const char* end = token + length;
     std::uint32_t value = 0;
@@ -229,8 +223,8 @@ void parseHanYu(const char* token, std::size_t length, HanYuRef& ref) {
 // "%c+%d+%d.%d.%d", the letter, CID, radical, strokes of the radical's form
 // and residual strokes. A CID that does not convert is kept as 0xFFFF, any
 // other number that does not convert as 0.
-CidEntry parseCidEntry(const char* p, const char* end) {
-    CidEntry entry;
+CidValue parseCidEntry(const char* p, const char* end) {
+    CidValue entry;
     entry.cid = 0xFFFF;
     p += 2;  // the letter and its "+"
     std::uint32_t value = 0;
@@ -477,11 +471,13 @@ struct FileCloser {
 };
 
 // Builds blocks from the lines of one file. The character whose lines are
-// being read is pending; its CID entries go straight into the pool of the
-// block under construction, and the rest is appended when the next character
-// begins or the file ends. A block is moved into the database when it is
-// complete, so a failure part-way (out of memory, a read error) leaves the
-// finished blocks in place and discards the rest.
+// being read is pending; when the next character begins or the file ends,
+// its record, reading set and dictionary position are appended to the block
+// under construction, in the memory layout. A block is stored in the
+// database when it is complete, so a failure part-way (out of memory, a read
+// error) leaves the finished blocks in place and discards the rest. The
+// buffers of the pending character and of the block under construction are
+// used again for the next ones.
 class TextImporter {
   public:
     explicit TextImporter(VarnokData& data) : data_(data) {}
@@ -524,65 +520,50 @@ class TextImporter {
     void beginCharacter(std::int32_t cp) {
         // Entry i of a block belongs to code point first + i: a character
         // that does not directly follow the last one recorded starts a block.
-        if (blockOpen_ &&
-            (static_cast<std::int64_t>(cp) != std::int64_t{block_.last} + 1 ||
-             block_.readings.size() > kMaxPoolSize || block_.cidEntries.size() > kMaxPoolSize ||
-             block_.radStrokes.size() > kMaxPoolSize)) {
+        if (blockOpen_ && static_cast<std::int64_t>(cp) != std::int64_t{blockLast_} + 1) {
             closeBlock();
         }
         if (!blockOpen_) {
-            block_.first = cp;
+            blockFirst_ = cp;
             blockOpen_ = true;
         }
         cp_ = cp;
         totalStrokes_ = 0;
         sourceFlags_ = 0;
-        slots_.fill(RadStroke{});
-        hanYu_ = HanYuRef{};
-        cidStart_ = block_.cidEntries.size();
+        slots_.fill(RadStrokeValue{});
+        hanYu_ = HanYuValue{};
+        cids_.clear();
+        for (std::size_t list = 0; list < kReadingLists; ++list) {
+            readingCounts_[list] = 0;
+            readings_[list].clear();
+        }
         pending_ = true;
     }
 
     void finishCharacter() {
-        CharRecord record;
-        record.totalStrokes = totalStrokes_;
-        record.sourceFlags = sourceFlags_;
-        record.radStrokeStart = static_cast<std::uint32_t>(block_.radStrokes.size());
-        // Sources 0 to 4 in ascending order, then the second kRSUnicode value,
-        // so that source s sits at the number of set bits below bit s.
-        for (int source = 0; source < 5; ++source) {
+        // Sources 0 to 4 in ascending order, then the second kRSUnicode
+        // value, so that source s sits at the number of set bits below bit s.
+        std::array<RadStrokeValue, 6> radStrokes;
+        std::size_t count = 0;
+        for (std::size_t source = 0; source < 5; ++source) {
             if ((sourceFlags_ & (1u << source)) != 0) {
-                block_.radStrokes.push_back(slots_[static_cast<std::size_t>(source)]);
+                radStrokes[count++] = slots_[source];
             }
         }
         if ((sourceFlags_ & kFlagSecondUnicode) != 0) {
-            block_.radStrokes.push_back(slots_[5]);
+            radStrokes[count++] = slots_[5];
         }
-        record.numRadStrokes =
-            static_cast<std::uint8_t>(block_.radStrokes.size() - record.radStrokeStart);
-        record.cidStart = static_cast<std::uint32_t>(cidStart_);
-        record.numCids = static_cast<std::uint8_t>(block_.cidEntries.size() - cidStart_);
-        ReadingSet readings;
-        readings.firstReading = static_cast<std::uint32_t>(block_.readings.size());
-        for (std::size_t list = 0; list < kReadingLists; ++list) {
-            std::vector<std::string>& pending = pendingReadings_[list];
-            readings.counts[list] = static_cast<std::uint8_t>(pending.size());
-            for (std::string& reading : pending) {
-                block_.readings.push_back(std::move(reading));
-            }
-            pending.clear();
-        }
-
-        block_.records.push_back(record);
-        block_.readingSets.push_back(readings);
-        block_.hanYu.push_back(hanYu_);
-        block_.last = cp_;
+        parts_.addRecord(totalStrokes_, sourceFlags_, radStrokes.data(), count, cids_.data(),
+                         cids_.size());
+        parts_.addReadingSet(readingCounts_, readings_);
+        parts_.addHanYu(hanYu_);
+        blockLast_ = cp_;
         pending_ = false;
     }
 
     void closeBlock() {
-        data_.blocks.push_back(std::move(block_));
-        block_ = RangeBlock{};
+        data_.blocks.emplace_back(blockFirst_, blockLast_, parts_);
+        parts_.clear();
         blockOpen_ = false;
     }
 
@@ -640,15 +621,19 @@ class TextImporter {
                     cut = static_cast<const char*>(paren);
                 }
             }
-            addReading(list, begin, static_cast<std::size_t>(cut - begin));
+            addReading(static_cast<std::size_t>(list), begin,
+                       static_cast<std::size_t>(cut - begin));
         }
     }
 
-    void addReading(int list, const char* text, std::size_t length) {
-        std::vector<std::string>& pending = pendingReadings_[static_cast<std::size_t>(list)];
-        if (pending.size() < kMaxListLength) {
-            pending.emplace_back(text, length);
+    void addReading(std::size_t list, const char* text, std::size_t length) {
+        // A count is stored in 32 bits: a list of four thousand million
+        // readings, which no file of this kind holds, keeps its first ones.
+        if (readingCounts_[list] == kMaxRun) {
+            return;
         }
+        ++readingCounts_[list];
+        BlockParts::addReading(readings_[list], text, length);
     }
 
     // Every "C+" entry from the field name on, and then, when no "C+" is
@@ -670,11 +655,8 @@ class TextImporter {
         }
     }
 
-    void addCidEntry(const CidEntry& entry) {
-        if (block_.cidEntries.size() - cidStart_ >= kMaxListLength) {
-            return;
-        }
-        block_.cidEntries.push_back(entry);
+    void addCidEntry(const CidValue& entry) {
+        cids_.push_back(entry);
         sourceFlags_ |= kFlagZefra;
         data_.storeCid(entry.cid, cp_);
     }
@@ -683,7 +665,9 @@ class TextImporter {
     std::int32_t previousCp_ = 0;
 
     // The block under construction.
-    RangeBlock block_;
+    BlockParts parts_;
+    std::int32_t blockFirst_ = -1;
+    std::int32_t blockLast_ = -1;
     bool blockOpen_ = false;
 
     // The pending character.
@@ -691,12 +675,13 @@ class TextImporter {
     std::int32_t cp_ = 0;
     std::uint8_t totalStrokes_ = 0;
     std::uint8_t sourceFlags_ = 0;
-    std::array<RadStroke, 6> slots_{};  // sources 0 to 4, then the second kRSUnicode value
-    HanYuRef hanYu_;
-    // The readings wait here, list by list, since the lines of the four
-    // lists may come in any order; the block's pool holds them list 0 first.
-    std::array<std::vector<std::string>, kReadingLists> pendingReadings_;
-    std::size_t cidStart_ = 0;
+    std::array<RadStrokeValue, 6> slots_{};  // sources 0 to 4, then the second kRSUnicode value
+    HanYuValue hanYu_;
+    std::vector<CidValue> cids_;
+    // The readings wait here, list by list, as stored, since the lines of
+    // the four lists may come in any order.
+    std::array<std::size_t, kReadingLists> readingCounts_{};
+    std::array<BlockParts::ReadingList, kReadingLists> readings_;
 };
 
 }  // namespace

@@ -1,7 +1,126 @@
-// The shared database: construction, block lookup and the CID table.
+// The shared database: the storage of a block, construction, block lookup
+// and the CID table.
 #include "VarnokData.h"
 
+#include <algorithm>
+
 namespace norvane_private {
+
+unsigned EntryIndex::shiftFor(const std::size_t* offsets, std::size_t count) {
+    unsigned shift = kMaxShift;
+    for (std::size_t i = 0; i <= count; ++i) {
+        // Narrow the groups until entry i lies within 16 bits of its base.
+        while (offsets[i] - offsets[(i >> shift) << shift] > 0xFFFF) {
+            --shift;
+        }
+    }
+    return shift;
+}
+
+EntryIndex::EntryIndex(const std::size_t* offsets, std::size_t count, unsigned shift,
+                       unsigned char* storage)
+    : bases_(storage),
+      rels_(storage + sizeof(std::size_t) * ((count >> shift) + 1)),
+      shift_(shift) {
+    for (std::size_t i = 0; i <= count; ++i) {
+        const std::size_t base = offsets[(i >> shift) << shift];
+        if ((i & ((std::size_t{1} << shift) - 1)) == 0) {
+            std::memcpy(storage + sizeof base * (i >> shift), &base, sizeof base);
+        }
+        const auto rel = static_cast<std::uint16_t>(offsets[i] - base);
+        std::memcpy(storage + (rels_ - bases_) + 2 * i, &rel, sizeof rel);
+    }
+}
+
+void BlockParts::clear() {
+    recordOffsets.assign(1, 0);
+    records.clear();
+    setOffsets.assign(1, 0);
+    sets.clear();
+    hanYu.clear();
+}
+
+void BlockParts::addRecord(std::uint8_t totalStrokes, std::uint8_t sourceFlags,
+                           const RadStrokeValue* radStrokes, std::size_t radStrokeCount,
+                           const CidValue* cids, std::size_t cidCount) {
+    // N says 255 for 255 entries or more; the record's extent tells the rest.
+    records.insert(records.end(),
+                   {totalStrokes, sourceFlags, static_cast<unsigned char>(radStrokeCount),
+                    static_cast<unsigned char>(std::min(cidCount, kMaxRunLength))});
+    for (std::size_t k = 0; k < radStrokeCount; ++k) {
+        records.insert(records.end(), {radStrokes[k].radical, radStrokes[k].residual});
+    }
+    for (std::size_t k = 0; k < cidCount; ++k) {
+        const CidValue& c = cids[k];
+        records.insert(records.end(),
+                       {static_cast<unsigned char>(c.cid), static_cast<unsigned char>(c.cid >> 8),
+                        c.radical, c.formStrokes, c.residual});
+    }
+    recordOffsets.push_back(records.size());
+}
+
+void BlockParts::addReading(ReadingList& list, const char* text, std::size_t length) {
+    appendRun(list, length);
+    list.insert(list.end(), text, text + length);
+}
+
+void BlockParts::addReadingSet(const std::array<std::size_t, kReadingLists>& counts,
+                               const std::array<ReadingList, kReadingLists>& lists) {
+    // A set without readings takes no bytes.
+    if (counts != std::array<std::size_t, kReadingLists>{}) {
+        for (std::size_t count : counts) {
+            appendRun(sets, count);
+        }
+        for (const ReadingList& list : lists) {
+            sets.insert(sets.end(), list.begin(), list.end());
+        }
+    }
+    setOffsets.push_back(sets.size());
+}
+
+void BlockParts::addHanYu(const HanYuValue& ref) {
+    hanYu.insert(hanYu.end(),
+                 {ref.volume, static_cast<unsigned char>(ref.page),
+                  static_cast<unsigned char>(ref.page >> 8), ref.position, ref.isVirtual});
+}
+
+RangeBlock::RangeBlock(std::int32_t first, std::int32_t last, const EntryList& records,
+                       const EntryList& sets, const unsigned char* hanYu, std::size_t hanYuCount)
+    : first(first),
+      last(last),
+      recordCount_(records.count),
+      setCount_(sets.count),
+      hanYuCount_(hanYuCount) {
+    // Indexes first, where std::size_t bases are aligned; then the bytes.
+    const unsigned recordShift = EntryIndex::shiftFor(records.offsets, records.count);
+    const unsigned setShift = EntryIndex::shiftFor(sets.offsets, sets.count);
+    const std::size_t recordIndexBytes = EntryIndex::bytesFor(records.count, recordShift);
+    const std::size_t setIndexBytes = EntryIndex::bytesFor(sets.count, setShift);
+    const std::size_t alignedRecordIndex =
+        (recordIndexBytes + alignof(std::size_t) - 1) / alignof(std::size_t) * alignof(std::size_t);
+    const std::size_t total =
+        alignedRecordIndex + setIndexBytes + records.size() + sets.size() + kHanYuSize * hanYuCount;
+    storage_.reset(new unsigned char[total]);
+    unsigned char* p = storage_.get();
+    recordIndex_ = EntryIndex(records.offsets, records.count, recordShift, p);
+    p += alignedRecordIndex;
+    setIndex_ = EntryIndex(sets.offsets, sets.count, setShift, p);
+    p += setIndexBytes;
+    records_ = p;
+    if (records.size() > 0) {
+        std::memcpy(p, records.bytes, records.size());
+    }
+    p += records.size();
+    sets_ = p;
+    if (sets.size() > 0) {
+        std::memcpy(p, sets.bytes, sets.size());
+    }
+    p += sets.size();
+    hanYu_ = p;
+    if (hanYuCount > 0) {
+        std::memcpy(p, hanYu, kHanYuSize * hanYuCount);
+    }
+}
 
 VarnokData::VarnokData() {
     // Default preference: the Japan1 glyph data first, Unicode's own last.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -311,7 +313,7 @@ TEST_F(TextImport, ReadingListsInAnyLineOrder) {
     EXPECT_EQ(readingsOf(mgr, 0x4E01, norvane::kMandarin), V{});
 }
 
-TEST_F(TextImport, AtMost255ValuesPerList) {
+TEST_F(TextImport, ListsAreKeptWholeAndOnlyTheBinaryFileRefusesThem) {
     std::string line;
     for (int i = 0; i < 150; ++i) {
         line += " r";
@@ -325,13 +327,39 @@ TEST_F(TextImport, AtMost255ValuesPerList) {
         }
         text += "\n";
     }
+    text += "U+4E01\tkRSUnicode\t1.0\n";
     VarnokMgr mgr = import(text);
-    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kMandarin), 255);
-    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSZefra_Japan1_6), 255);
-    EXPECT_EQ(mgr.getZefraCID(kCp, 254), 2814);
-    EXPECT_EQ(mgr.getUTF32ForCID(2814), kCp);
-    // An entry that is not kept fills no slot either.
-    EXPECT_EQ(mgr.getUTF32ForCID(2815), -1);
+    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kMandarin), 300);
+    EXPECT_EQ(readingsOf(mgr, kCp, norvane::kMandarin), std::vector<std::string>(300, "r"));
+    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSZefra_Japan1_6), 270);
+    EXPECT_EQ(mgr.getZefraCID(kCp, 269), 2829);
+    EXPECT_EQ(mgr.getUTF32ForCID(2829), kCp);
+    EXPECT_EQ(mgr.radix(0x4E01, norvane::kRSUnicode, 0), 1);
+
+    // The binary file counts both in a byte: refused, and no file is made.
+    std::string binary = folder.path("long-lists.bin");
+    EXPECT_EQ(mgr.write(&binary[0], 1), -1);
+    EXPECT_FALSE(std::ifstream(binary).good());
+    // The listing has every one.
+    std::string listing = folder.path("long-lists.txt");
+    ASSERT_EQ(mgr.write(&listing[0], 0), 0);
+    std::ifstream in(listing);
+    std::string mandarin;
+    std::string zefra;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("U+4e00\tkMandarin\t", 0) == 0) {
+            mandarin = l;
+        } else if (l.rfind("U+4e00\tkRSZefra_Japan1_6\t", 0) == 0) {
+            zefra = l;
+        }
+    }
+    std::string allReadings = "r";
+    for (int i = 1; i < 300; ++i) {
+        allReadings += " r";
+    }
+    EXPECT_EQ(mandarin, "U+4e00\tkMandarin\t" + allReadings);
+    EXPECT_EQ(std::count(zefra.begin(), zefra.end(), 'V'), 269);
+    EXPECT_EQ(zefra.substr(zefra.size() - 13), "V+2829+1.1.1 ");
 }
 
 TEST_F(TextImport, FieldRecognition) {
