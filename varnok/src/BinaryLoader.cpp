@@ -2,8 +2,8 @@
 //
 // Both loaders decode an image held whole in memory with the format's one
 // reader (BinaryFormat.h): the buffer loader the caller's buffer, the file
-// loader the file's bytes, read in one piece. They differ only in how they
-// report the outcome.
+// loader the file's bytes, mapped or read in one piece (FileImage). They
+// differ only in how they report the outcome.
 //
 // A block is kept in the file's own layout, so a load checks each entry with
 // the reader and copies: the records of a little-endian image in one piece,
@@ -14,11 +14,11 @@
 // load allocates in proportion to its input.
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "BinaryFormat.h"
+#include "FileImage.h"
 #include "VarnokData.h"
 
 namespace norvane_private {
@@ -190,50 +190,17 @@ Outcome decode(VarnokData& data, const unsigned char* bytes, std::size_t size) {
     return Outcome::Loaded;
 }
 
-// The whole file in one buffer; false when it cannot be opened. A file whose
-// length cannot be told, or that grows while it is read, is read to its end
-// all the same.
-bool readWholeFile(const char* path, std::unique_ptr<unsigned char[]>& bytes, std::size_t& size) {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::size_t capacity = 4096;
-    if (file.seekg(0, std::ios::end)) {
-        const std::streamoff end = file.tellg();
-        // One byte more than the file, so that its end is seen in one read.
-        capacity = end > 0 ? static_cast<std::size_t>(end) + 1 : capacity;
-    }
-    file.clear();
-    file.seekg(0, std::ios::beg);
-    bytes.reset(new unsigned char[capacity]);
-    size = 0;
-    for (;;) {
-        file.read(reinterpret_cast<char*>(bytes.get() + size),
-                  static_cast<std::streamsize>(capacity - size));
-        size += static_cast<std::size_t>(file.gcount());
-        if (size < capacity || !file) {
-            return true;
-        }
-        std::unique_ptr<unsigned char[]> larger(new unsigned char[2 * capacity]);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity *= 2;
-    }
-}
-
 }  // namespace
 
 int VarnokData::readVarnokBinary(const char* path) {
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t size = 0;
-    if (path == nullptr || !readWholeFile(path, bytes, size)) {
+    FileImage file;
+    if (path == nullptr || !file.open(path)) {
         return -1;
     }
     // Unlike the buffer loader, the file loader has one failure result: a
     // file without the magic and one that ends early, in the header or in a
     // block, are all -1.
-    return decode(*this, bytes.get(), size) == Outcome::Loaded ? 0 : -1;
+    return decode(*this, file.data(), file.size()) == Outcome::Loaded ? 0 : -1;
 }
 
 int VarnokData::readVarnokBinaryBuf(const char* buffer, unsigned int size) {

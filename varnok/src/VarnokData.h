@@ -91,11 +91,14 @@ void appendRun(Bytes& out, std::size_t value) {
 // A character record of a block, as stored.
 class CharRecord {
   public:
-    CharRecord(const unsigned char* bytes, std::size_t size)
+    // The record at bytes; extent() tells its size in bytes when asked, which
+    // only a record of 255 CID entries or more needs.
+    template <class Extent>
+    CharRecord(const unsigned char* bytes, Extent extent)
         : bytes_(bytes),
           cids_(bytes[3] < kMaxRunLength
                     ? bytes[3]
-                    : (size - kRecordHeadSize - kRadStrokeSize * bytes[2]) / kCidEntrySize) {}
+                    : (extent() - kRecordHeadSize - kRadStrokeSize * bytes[2]) / kCidEntrySize) {}
 
     std::uint8_t totalStrokes() const { return bytes_[0]; }  // 0: no kTotalStrokes value
     std::uint8_t sourceFlags() const { return bytes_[1]; }
@@ -254,7 +257,8 @@ class RangeBlock {
     // Entry i, for i below its list's count.
     CharRecord record(std::size_t i) const {
         const std::size_t start = recordIndex_.start(i);
-        return CharRecord(records_ + start, recordIndex_.start(i + 1) - start);
+        return CharRecord(records_ + start,
+                          [this, i, start] { return recordIndex_.start(i + 1) - start; });
     }
     ReadingSet readingSet(std::size_t i) const {
         return ReadingSet(sets_ + setIndex_.start(i), sets_ + setIndex_.start(i + 1));
