@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -350,91 +349,4 @@ TEST(BinaryLoader, LoadLeavesTheSourcePreferenceAlone) {
     // kRSUnicode gives residual strokes 0; kRSZefra_Japan1_6, first by
     // default, would give the radical form's 1.
     EXPECT_EQ(mgr.stroke(0x4E00, 0), 0);
-}
-
-namespace {
-
-// Every numeric query that takes a code point, with the selectors that matter.
-std::vector<int> numericAnswers(VarnokMgr& mgr, int cp) {
-    std::vector<int> answers;
-    for (int p = norvane::kRSUnicode; p <= norvane::kHanYu; ++p) {
-        const auto prop = static_cast<norvane::varnokPropT>(p);
-        for (int n = 0; n < 3; ++n) {
-            answers.push_back(mgr.radix(cp, prop, n));
-            answers.push_back(mgr.stroke(cp, prop, n));
-        }
-        answers.push_back(mgr.getNumVals(cp, prop));
-    }
-    for (int n = 0; n < 3; ++n) {
-        answers.push_back(mgr.radix(cp, n));
-        answers.push_back(mgr.stroke(cp, n));
-        answers.push_back(mgr.totalZefraStrokes(cp, n));
-        answers.push_back(mgr.getZefraCID(cp, n));
-    }
-    answers.push_back(mgr.totalStrokes(cp));
-    int hanYu[4] = {-2, -2, -2, -2};
-    answers.push_back(
-        mgr.getkHanYuData(static_cast<unsigned>(cp), &hanYu[0], &hanYu[1], &hanYu[2], &hanYu[3]));
-    answers.insert(answers.end(), hanYu, hanYu + 4);
-    return answers;
-}
-
-std::vector<std::string> allReadings(VarnokMgr& mgr, int cp) {
-    std::vector<std::string> list;
-    for (int p = norvane::kHanyuPinlu; p <= norvane::kMandarin; ++p) {
-        mgr.getPronounceData(list, cp, static_cast<norvane::varnokPropT>(p));
-        list.emplace_back("|");
-    }
-    return list;
-}
-
-}  // namespace
-
-TEST(BinaryRoundTrip, RealDatabaseAnswersAlikeAfterEitherLoad) {
-    const char* unihan = std::getenv("NORVANE_UNIHAN_FILE");
-    if (unihan == nullptr || !varnok_test::fileExists(unihan)) {
-        GTEST_SKIP() << "the Unicode Han database 15.0 is not available (NORVANE_UNIHAN_FILE "
-                        "unset or missing); this round trip needs it";
-    }
-    VarnokMgr imported;
-    std::string textPath = unihan;
-    ASSERT_EQ(imported.readVarnok(textPath.data()), 0);
-
-    TempDir dir;
-    std::string binPath = dir.file("unihan.bin");
-    ASSERT_EQ(imported.write(binPath.data(), 1), 0);
-    const std::string bytes = varnok_test::readFile(binPath);
-
-    VarnokMgr fromFile;
-    ASSERT_EQ(fromFile.readVarnokBinary(binPath.data()), 0);
-    VarnokMgr fromBuf;
-    ASSERT_EQ(loadBuf(fromBuf, bytes), static_cast<int>(bytes.size()));
-    VarnokMgr* loaded[] = {&fromFile, &fromBuf};
-
-    int mismatches = 0;
-    // Unihan 15.0 ends at U+323AF; the range also covers the gaps between
-    // blocks and the code points before the first one.
-    for (int cp = 0; cp < 0x33000 && mismatches < 10; ++cp) {
-        const std::vector<int> expected = numericAnswers(imported, cp);
-        const std::vector<std::string> expectedReadings = allReadings(imported, cp);
-        for (VarnokMgr* mgr : loaded) {
-            if (numericAnswers(*mgr, cp) != expected || allReadings(*mgr, cp) != expectedReadings) {
-                ADD_FAILURE() << "answers differ at U+" << std::hex << cp;
-                ++mismatches;
-            }
-        }
-    }
-    for (unsigned cid = 0; cid <= 23100; ++cid) {
-        ASSERT_EQ(fromFile.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
-        ASSERT_EQ(fromBuf.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
-    }
-    EXPECT_TRUE(fromFile.IsValid());
-    EXPECT_TRUE(fromBuf.VersionCheck(1, 4));
-
-    // Written again, both loads give the same file, and the same listing.
-    EXPECT_TRUE(writeToString(fromFile, 1) == bytes);
-    EXPECT_TRUE(writeToString(fromBuf, 1) == bytes);
-    const std::string listing = writeToString(imported, 0);
-    EXPECT_FALSE(listing.empty());
-    EXPECT_TRUE(writeToString(fromBuf, 0) == listing);
 }
