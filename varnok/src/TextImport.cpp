@@ -153,6 +153,28 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
     return true;
 }
 
+// The common form of a code point, 1 to 8 hexadecimal digits with no sign,
+// space or "0x" before them, converted in one pass: the result scanInteger
+// would give. False, with p unmoved, for any other form.
+bool scanPlainHex(const char*& p, const char* end, std::uint32_t& value) {
+    const char* q = p;
+    std::uint32_t v = 0;
+    for (; q < end && q - p < 8; ++q) {
+        const int digit = digitValue(*q, true);
+        if (digit < 0) {
+            break;
+        }
+        v = v << 4 | static_cast<std::uint32_t>(digit);
+    }
+    if (q == p || (q < end && digitValue(*q, true) >= 0) ||
+        (q - p == 1 && *p == '0' && q < end && (*q == 'x' || *q == 'X'))) {
+        return false;
+    }
+    p = q;
+    value = v;
+    return true;
+}
+
 inline bool matchChar(const char*& p, const char* end, char c) {
     if (p < end && *p == c) {
         ++p;
@@ -267,86 +289,92 @@ inline bool namedAt(const char* p, const char* end, const char* name, std::size_
     return static_cast<std::size_t>(end - p) >= length && std::memcmp(p, name, length) == 0;
 }
 
+// The field whose name begins at p (a "k"), or kNoField. No name is a
+// prefix of another, so at most one name begins at a place.
+inline int fieldNamedAt(const char* p, const char* end) {
+    if (end - p < 6) {
+        return kNoField;
+    }
+    switch (p[1]) {
+        case 'R':
+            if (p[2] != 'S') {
+                return kNoField;
+            }
+            switch (p[3]) {
+                case 'U':
+                    return namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
+                case 'K':
+                    if (namedAt(p, end, "kRSKangXi", 9)) {
+                        return 1;
+                    }
+                    if (namedAt(p, end, "kRSKanWa", 8)) {
+                        return 2;
+                    }
+                    return namedAt(p, end, "kRSKorean", 9) ? 3 : kNoField;
+                case 'J':
+                    return namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
+                case 'Z':
+                    return namedAt(p, end, "kRSZefra_Japan1_6", 17) ? 5 : kNoField;
+                default:
+                    return kNoField;
+            }
+        case 'T':
+            return namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
+        case 'H':
+            if (namedAt(p, end, "kHanyuPinlu", 11)) {
+                return 7;
+            }
+            return namedAt(p, end, "kHanYu", 6) ? 11 : kNoField;
+        case 'J':
+            if (namedAt(p, end, "kJapaneseKun\t", 13)) {
+                return 8;
+            }
+            return namedAt(p, end, "kJapaneseOn\t", 12) ? 9 : kNoField;
+        case 'M':
+            return namedAt(p, end, "kMandarin", 9) ? 10 : kNoField;
+        default:
+            return kNoField;
+    }
+}
+
 // The field of the line: of the twelve names (kJapaneseKun and kJapaneseOn
 // only when a tab follows them), the one first in table order that occurs
-// anywhere in the line, case-sensitively; kNoField when none does. nameAt
-// receives the first occurrence of the chosen name. One pass over the line:
-// every name begins with "k", and no name is a prefix of another, so at most
-// one name starts at each "k".
-int recogniseField(const char* line, const char* end, const char*& nameAt) {
-    int best = kNoField;
-    nameAt = nullptr;
-    const char* p = line;
-    while (p < end) {
+// anywhere in [from, end), case-sensitively; kNoField when none does. best
+// and nameAt come in as the choice made before from (kNoField and nullptr
+// for none) and leave with the first occurrence of the chosen name.
+int recogniseField(const char* from, const char* end, int best, const char*& nameAt) {
+    const char* p = from;
+    while (best != 0 && p < end) {
         const void* hit = std::memchr(p, 'k', static_cast<std::size_t>(end - p));
         if (hit == nullptr) {
             break;
         }
         p = static_cast<const char*>(hit);
-        int field = kNoField;
-        if (end - p >= 6) {
-            switch (p[1]) {
-                case 'R':
-                    if (p[2] != 'S') {
-                        break;
-                    }
-                    switch (p[3]) {
-                        case 'U':
-                            field = namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
-                            break;
-                        case 'K':
-                            if (namedAt(p, end, "kRSKangXi", 9)) {
-                                field = 1;
-                            } else if (namedAt(p, end, "kRSKanWa", 8)) {
-                                field = 2;
-                            } else if (namedAt(p, end, "kRSKorean", 9)) {
-                                field = 3;
-                            }
-                            break;
-                        case 'J':
-                            field = namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
-                            break;
-                        case 'Z':
-                            field = namedAt(p, end, "kRSZefra_Japan1_6", 17) ? 5 : kNoField;
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                case 'T':
-                    field = namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
-                    break;
-                case 'H':
-                    if (namedAt(p, end, "kHanyuPinlu", 11)) {
-                        field = 7;
-                    } else if (namedAt(p, end, "kHanYu", 6)) {
-                        field = 11;
-                    }
-                    break;
-                case 'J':
-                    if (namedAt(p, end, "kJapaneseKun\t", 13)) {
-                        field = 8;
-                    } else if (namedAt(p, end, "kJapaneseOn\t", 12)) {
-                        field = 9;
-                    }
-                    break;
-                case 'M':
-                    field = namedAt(p, end, "kMandarin", 9) ? 10 : kNoField;
-                    break;
-                default:
-                    break;
-            }
-        }
+        const int field = fieldNamedAt(p, end);
         if (field < best) {
             best = field;
             nameAt = p;
-            if (best == 0) {
-                break;  // nothing comes before the first name of the table
-            }
         }
         ++p;
     }
     return best;
+}
+
+// The field of a line whose code point ends at afterCp. In the common case
+// the field name follows the code point's tab, and the line before it holds
+// no "k": the name there is the first candidate, and only the rest of the
+// line is searched for a name earlier in the table.
+int recogniseLine(const char* line, const char* afterCp, const char* end, bool plainCp,
+                  const char*& nameAt) {
+    nameAt = nullptr;
+    if (plainCp && end - afterCp >= 2 && afterCp[0] == '\t' && afterCp[1] == 'k') {
+        const int field = fieldNamedAt(afterCp + 1, end);
+        if (field != kNoField) {
+            nameAt = afterCp + 1;
+        }
+        return recogniseField(afterCp + 2, end, field, nameAt);
+    }
+    return recogniseField(line, end, kNoField, nameAt);
 }
 
 // A piece of a line: [begin, begin + length).
@@ -489,7 +517,8 @@ class TextImporter {
         }
         const char* p = line + 2;
         std::uint32_t value = 0;
-        if (!scanInteger(p, end, true, 0, value)) {
+        const bool plainCp = scanPlainHex(p, end, value);
+        if (!plainCp && !scanInteger(p, end, true, 0, value)) {
             return;  // no code point: nothing to attach the line to
         }
         const auto cp = static_cast<std::int32_t>(value);
@@ -497,7 +526,7 @@ class TextImporter {
             finishCharacter();
         }
         const char* nameAt = nullptr;
-        const int field = recogniseField(line, end, nameAt);
+        const int field = recogniseLine(line, p, end, plainCp, nameAt);
         if (field != kNoField) {
             if (!pending_) {
                 beginCharacter(cp);

@@ -43,18 +43,25 @@ void BlockParts::clear() {
 void BlockParts::addRecord(std::uint8_t totalStrokes, std::uint8_t sourceFlags,
                            const RadStrokeValue* radStrokes, std::size_t radStrokeCount,
                            const CidValue* cids, std::size_t cidCount) {
+    const std::size_t start = records.size();
+    records.resize(start + kRecordHeadSize + kRadStrokeSize * radStrokeCount +
+                   kCidEntrySize * cidCount);
+    unsigned char* p = records.data() + start;
+    *p++ = totalStrokes;
+    *p++ = sourceFlags;
+    *p++ = static_cast<unsigned char>(radStrokeCount);
     // N says 255 for 255 entries or more; the record's extent tells the rest.
-    records.insert(records.end(),
-                   {totalStrokes, sourceFlags, static_cast<unsigned char>(radStrokeCount),
-                    static_cast<unsigned char>(std::min(cidCount, kMaxRunLength))});
+    *p++ = static_cast<unsigned char>(std::min(cidCount, kMaxRunLength));
     for (std::size_t k = 0; k < radStrokeCount; ++k) {
-        records.insert(records.end(), {radStrokes[k].radical, radStrokes[k].residual});
+        *p++ = radStrokes[k].radical;
+        *p++ = radStrokes[k].residual;
     }
     for (std::size_t k = 0; k < cidCount; ++k) {
-        const CidValue& c = cids[k];
-        records.insert(records.end(),
-                       {static_cast<unsigned char>(c.cid), static_cast<unsigned char>(c.cid >> 8),
-                        c.radical, c.formStrokes, c.residual});
+        *p++ = static_cast<unsigned char>(cids[k].cid);
+        *p++ = static_cast<unsigned char>(cids[k].cid >> 8);
+        *p++ = cids[k].radical;
+        *p++ = cids[k].formStrokes;
+        *p++ = cids[k].residual;
     }
     recordOffsets.push_back(records.size());
 }

@@ -371,7 +371,9 @@ TEST_F(TextImport, FieldRecognition) {
         "U+4E03\tkJapaneseKun DERU\n"
         "U+4E04\tkJapaneseKun\tDERU\n"
         "U+4E05\tkJapaneseOn DERU\n"
-        "U+4E06\tkHanYuX\t10001.010\n");
+        "U+4E06\tkHanYuX\t10001.010\n"
+        "U+4E07\tkHanYu\t10001.010 kRSKangXi\n"
+        "U+4E08 \tkRSKanWa\t3.0\n");
     EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 5);
     EXPECT_EQ(mgr.totalStrokes(0x4E00), 0);
     EXPECT_EQ(readingsOf(mgr, 0x4E01, norvane::kMandarin),
@@ -381,6 +383,12 @@ TEST_F(TextImport, FieldRecognition) {
     EXPECT_EQ(readingsOf(mgr, 0x4E04, norvane::kJapaneseKun), std::vector<std::string>{"DERU"});
     EXPECT_FALSE(covered(mgr, 0x4E05)) << "kJapaneseOn needs a tab behind it";
     EXPECT_EQ(hanYuOf(mgr, 0x4E06), (std::array<int, 4>{1, 1, 1, 0}));
+    // A name behind the value that comes earlier in the table than the one
+    // after the tab decides; the value is read as that field's.
+    EXPECT_EQ(mgr.radix(0x4E07, norvane::kRSKangXi, 0), 10001 & 0xFF);
+    EXPECT_EQ(mgr.stroke(0x4E07, norvane::kRSKangXi, 0), 10);
+    EXPECT_EQ(hanYuOf(mgr, 0x4E07), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(mgr.radix(0x4E08, norvane::kRSKanWa, 0), 3) << "a blank before the tab";
 }
 
 TEST_F(TextImport, CodePoints) {
@@ -401,6 +409,10 @@ TEST_F(TextImport, CodePoints) {
         {"beyond 64 bits the number saturates", "U+1FFFFFFFFFFFFFFFF", -1},
         {"zero", "U+0", 0},
         {"largest", "U+7FFFFFFF", 0x7FFFFFFF},
+        {"eight digits", "U+FFFFFFFF", -1},
+        {"nine digits", "U+000004E00", 0x4E00},
+        {"upper-case prefix", "U+0X4E00", 0x4E00},
+        {"a blank between the digits and the tab", "U+4E00 ", 0x4E00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
