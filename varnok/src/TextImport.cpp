@@ -186,7 +186,10 @@ inline bool matchChar(const char*& p, const char* end, char c) {
 // A radical-stroke value: "%d.%d", or, when the token holds "'." anywhere,
 // the radical number, one or more apostrophes (marks of simplified forms of
 // the radical, passed over), "." and the residual strokes. Numbers that do
-// not convert count as 0.
+// not convert count as 0. Read in one pass: an apostrophe right behind the
+// radical can only lead to a residual in the second form; a "." there leads
+// to one in the first form unless "'." stands further on, where the residual
+// conversion stopped.
 RadStrokeValue parseRadStroke(const char* token, std::size_t length) {
     const char* p = token;
     const char* end = token + length;
@@ -196,23 +199,18 @@ RadStrokeValue parseRadStroke(const char* token, std::size_t length) {
         return entry;
     }
     entry.radical = static_cast<std::uint8_t>(value);
-    bool hasApostropheDot = false;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        if (token[i] == '\'' && token[i + 1] == '.') {
-            hasApostropheDot = true;
-            break;
+    const bool apostrophe = p < end && *p == '\'';
+    while (matchChar(p, end, '\'')) {
+    }
+    if (!matchChar(p, end, '.') || !scanInteger(p, end, false, 0, value)) {
+        return entry;
+    }
+    for (; !apostrophe && p + 1 < end; ++p) {
+        if (p[0] == '\'' && p[1] == '.') {
+            return entry;  // the second form, which wanted an apostrophe behind the radical
         }
     }
-    if (hasApostropheDot) {
-        if (!matchChar(p, end, '\'')) {
-            return entry;
-        }
-        while (matchChar(p, end, '\'')) {
-        }
-    }
-    if (matchChar(p, end, '.') && scanInteger(p, end, false, 0, value)) {
-        entry.residual = static_cast<std::uint8_t>(value);
-    }
+    entry.residual = static_cast<std::uint8_t>(value);
     return entry;
 }
 
