@@ -350,3 +350,67 @@ TEST(BinaryLoader, LoadLeavesTheSourcePreferenceAlone) {
     // default, would give the radical form's 1.
     EXPECT_EQ(mgr.stroke(0x4E00, 0), 0);
 }
+
+TEST(BinaryLoader, EntriesAtTheFormatsLimitsLoadAndWriteBackInEitherByteOrder) {
+    // A record of 255 radical-stroke and 255 CID entries, and a reading set
+    // whose counts and lengths reach 255, with a NUL in one string: the
+    // loader keeps them in memory at full width and cuts the string.
+    struct Case {
+        const char* description;
+        bool bigEndian;
+    };
+    const Case cases[] = {{"little-endian", false}, {"big-endian", true}};
+    for (const Case& c : cases) {
+        BinaryImage image(c.bigEndian);
+        image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 2);
+        image.u8(9).u8(0x21).u8(255).u8(255);
+        for (int k = 0; k < 255; ++k) {
+            image.u8(static_cast<std::uint8_t>(k)).u8(1);
+        }
+        for (int k = 0; k < 255; ++k) {
+            image.u16(static_cast<std::uint16_t>(1124 + k)).u8(2).u8(3).u8(4);
+        }
+        image.u8(1).u8(0x01).u8(1).u8(0).u8(7).u8(7);
+        image.u8(255).u8(0).u8(1).u8(0);
+        for (int k = 0; k < 255; ++k) {
+            image.str(k == 254 ? std::string(255, 'z') : "r");
+        }
+        image.str(std::string("ab\0cd", 5));
+        image.u8(0).u8(0).u8(0).u8(0);
+        image.u8(1).u16(0x0102).u8(3).u8(0).u8(4).u16(0xFFFF).u8(5).u8(1);
+
+        for (int viaFile = 0; viaFile < 2; ++viaFile) {
+            SCOPED_TRACE(std::string(c.description) + (viaFile ? ", file" : ", buffer"));
+            VarnokMgr mgr;
+            EXPECT_EQ(viaFile ? loadFile(mgr, image.bytes()) : loadBuf(mgr, image.bytes()),
+                      viaFile ? 0 : static_cast<int>(image.size()));
+            EXPECT_EQ(mgr.getNumVals(0x4E00, norvane::kRSZefra_Japan1_6), 255);
+            EXPECT_EQ(mgr.getZefraCID(0x4E00, 254), 1124 + 254);
+            EXPECT_EQ(mgr.getUTF32ForCID(1124 + 254), 0x4E00);
+            EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 0);
+            EXPECT_EQ(mgr.radix(0x4E01, norvane::kRSUnicode, 0), 7);
+            const std::vector<std::string> pinlu = readings(mgr, 0x4E00, norvane::kHanyuPinlu);
+            ASSERT_EQ(pinlu.size(), 255u);
+            EXPECT_EQ(pinlu.back(), std::string(255, 'z'));
+            EXPECT_EQ(readings(mgr, 0x4E00, norvane::kJapaneseOn), std::vector<std::string>{"ab"});
+            EXPECT_EQ(mgr.getNumVals(0x4E01, norvane::kMandarin), 0);
+            int volume = 0, page = 0, position = 0, isVirtual = 0;
+            EXPECT_EQ(mgr.getkHanYuData(0x4E01, &volume, &page, &position, &isVirtual), 0);
+            EXPECT_EQ(std::vector<int>({volume, page, position, isVirtual}),
+                      std::vector<int>({4, 0xFFFF, 5, 1}));
+
+            // Written back: little-endian, with the string as it was read.
+            VarnokMgr again;
+            const std::string bytes = writeToString(mgr, 1);
+            EXPECT_EQ(loadBuf(again, bytes), static_cast<int>(bytes.size()));
+            EXPECT_EQ(writeToString(again, 1), bytes);
+            EXPECT_EQ(readings(again, 0x4E00, norvane::kJapaneseOn),
+                      std::vector<std::string>{"ab"});
+            if (!c.bigEndian) {
+                std::string cut = image.bytes();
+                cut.replace(cut.find(std::string("ab\0cd", 5)) - 1, 6, std::string("\2ab", 3));
+                EXPECT_TRUE(bytes == cut);
+            }
+        }
+    }
+}
