@@ -30,14 +30,9 @@ bool findRecord(const VarnokData& data, int cp, const RangeBlock*& block, std::s
     return locate(data, cp, block, index) && index < block->recordCount();
 }
 
-// Number of set bits.
-int bitCount(unsigned bits) {
-    int count = 0;
-    for (; bits != 0; bits &= bits - 1) {
-        ++count;
-    }
-    return count;
-}
+// Number of set bits of the radical-stroke sources' flags (bits 0 to 4).
+constexpr std::uint8_t kSourceBitCount[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                              1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
 
 // The radical number (wantStrokes false) or the residual strokes (true) of a
 // record under source s; for kRSZefra_Japan1_6 the n-th CID entry's radical
@@ -65,7 +60,7 @@ int radicalOrStrokes(const CharRecord& record, int s, int n, bool wantStrokes) {
     } else {
         // Entries stand in ascending source order: source s's entry follows
         // one entry for each set bit among bits 0 to 4 below bit s.
-        k = static_cast<std::size_t>(bitCount(record.sourceFlags() & 0x1Fu & ((1u << s) - 1u)));
+        k = kSourceBitCount[record.sourceFlags() & 0x1Fu & ((1u << s) - 1u)];
         if (k >= record.radStrokeCount()) {
             return kNoValue;
         }

@@ -138,17 +138,6 @@ VarnokData::VarnokData() {
 
 VarnokData::~VarnokData() = default;
 
-const RangeBlock* VarnokData::blockFor(std::int32_t cp) const {
-    // Blocks are neither sorted nor indexed: where ranges overlap, the block
-    // that came first in the list answers.
-    for (const RangeBlock& block : blocks) {
-        if (block.holds(cp)) {
-            return &block;
-        }
-    }
-    return nullptr;
-}
-
 namespace {
 // Slot of a CID in the table, or -1 when the table does not cover it.
 long cidSlot(unsigned cid) {

@@ -311,8 +311,17 @@ class VarnokData : public RefCountObj {
     VarnokData(const VarnokData&) = delete;
     VarnokData& operator=(const VarnokData&) = delete;
 
-    // The first block in list order whose range holds cp, or nullptr.
-    const RangeBlock* blockFor(std::int32_t cp) const;
+    // The first block in list order whose range holds cp, or nullptr. Blocks
+    // are neither sorted nor indexed: where ranges overlap, the block that
+    // came first in the list answers.
+    const RangeBlock* blockFor(std::int32_t cp) const {
+        for (const RangeBlock& block : blocks) {
+            if (block.holds(cp)) {
+                return &block;
+            }
+        }
+        return nullptr;
+    }
     // Records cp as the code point of the CID (no-op outside the table).
     void storeCid(unsigned cid, std::int32_t cp);
     // Code point stored for the CID, or -1.
