@@ -22,18 +22,12 @@ bool FileImage::read(const char* path) {
     if (!file) {
         return false;
     }
-    std::size_t capacity = 4096;
-    if (file.seekg(0, std::ios::end)) {
-        const std::streamoff end = file.tellg();
-        // One byte more than the file, so that its end is seen in one read.
-        capacity = end > 0 ? static_cast<std::size_t>(end) + 1 : capacity;
-    }
-    file.clear();
-    file.seekg(0, std::ios::beg);
+    // What is read here is no regular file of known length (those are
+    // mapped): the buffer grows with what actually arrives, whatever length
+    // the system tells, so that memory stays in proportion to the bytes.
+    std::size_t capacity = std::size_t{64} << 10;
     copy_.reset(new unsigned char[capacity]);
     size_ = 0;
-    // A file whose length cannot be told, or that grows while it is read, is
-    // read to its end all the same.
     for (;;) {
         file.read(reinterpret_cast<char*>(copy_.get() + size_),
                   static_cast<std::streamsize>(capacity - size_));

@@ -215,6 +215,11 @@ TEST(BinaryLoader, FileResultsForShortAndDamagedInput) {
     std::string missing = TempDir().file("missing.bin");
     EXPECT_EQ(mgr.readVarnokBinary(missing.data()), -1);
     EXPECT_FALSE(mgr.IsValid());
+    // A directory opens on some systems but holds no bytes to map or read.
+    TempDir dir;
+    std::string folder = dir.file("");
+    EXPECT_EQ(mgr.readVarnokBinary(folder.data()), -1);
+    EXPECT_FALSE(mgr.IsValid());
 }
 
 TEST(BinaryLoader, LoadCutInsideTheThirdBlockKeepsTheBlocksBeforeIt) {
