@@ -77,11 +77,12 @@ inline int digitValue(char c, bool hex) {
 // conversion, value holds the low 32 bits of the result and the result is
 // true. On failure (no digit) p is unspecified and the scan must stop, as
 // scanf stops.
-bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint32_t& value) {
+bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint32_t& value,
+                 bool skipSpace = true) {
     if (width == 0) {
         width = -1;  // below 0: no limit
     }
-    while (p < end && isSpace(*p)) {
+    while (skipSpace && p < end && isSpace(*p)) {
         ++p;
     }
     if (p == end) {
@@ -175,6 +176,13 @@ bool scanPlainHex(const char*& p, const char* end, std::uint32_t& value) {
     return true;
 }
 
+// A conversion inside a value token, which holds no white space: it skips
+// none, so that it stops where the token ends as a conversion of the token
+// alone would.
+inline bool scanInToken(const char*& p, const char* limit, int width, std::uint32_t& value) {
+    return scanInteger(p, limit, false, width, value, false);
+}
+
 inline bool matchChar(const char*& p, const char* end, char c) {
     if (p < end && *p == c) {
         ++p;
@@ -186,26 +194,25 @@ inline bool matchChar(const char*& p, const char* end, char c) {
 // A radical-stroke value: "%d.%d", or, when the token holds "'." anywhere,
 // the radical number, one or more apostrophes (marks of simplified forms of
 // the radical, passed over), "." and the residual strokes. Numbers that do
-// not convert count as 0. Read in one pass: an apostrophe right behind the
-// radical can only lead to a residual in the second form; a "." there leads
-// to one in the first form unless "'." stands further on, where the residual
-// conversion stopped.
-RadStrokeValue parseRadStroke(const char* token, std::size_t length) {
-    const char* p = token;
-    const char* end = token + length;
+// not convert count as 0. Read in one pass over the token, which begins at p
+// and is read up to limit: an apostrophe right behind the radical can only
+// lead to a residual in the second form; a "." there leads to one in the
+// first form unless "'." stands further on in the token. p is left where the
+// reading stopped, inside the token or at its end.
+RadStrokeValue parseRadStroke(const char*& p, const char* limit) {
     RadStrokeValue entry;
     std::uint32_t value = 0;
-    if (!scanInteger(p, end, false, 0, value)) {
+    if (!scanInToken(p, limit, 0, value)) {
         return entry;
     }
     entry.radical = static_cast<std::uint8_t>(value);
-    const bool apostrophe = p < end && *p == '\'';
-    while (matchChar(p, end, '\'')) {
+    const bool apostrophe = p < limit && *p == '\'';
+    while (matchChar(p, limit, '\'')) {
     }
-    if (!matchChar(p, end, '.') || !scanInteger(p, end, false, 0, value)) {
+    if (!matchChar(p, limit, '.') || !scanInToken(p, limit, 0, value)) {
         return entry;
     }
-    for (; !apostrophe && p + 1 < end; ++p) {
+    for (; !apostrophe && p + 1 < limit && !isSpace(*p); ++p) {
         if (p[0] == '\'' && p[1] == '.') {
             return entry;  // the second form, which wanted an apostrophe behind the radical
         }
@@ -215,25 +222,24 @@ RadStrokeValue parseRadStroke(const char* token, std::size_t length) {
 }
 
 // A kHanYu value, "%1d%4d.%2d%1d": volume, page, position on the page and
-// virtual flag. Each part that converts replaces its field of ref; the parts
-// from the first that does not convert on leave ref as it was.
-void parseHanYu(const char* token, std::size_t length, HanYuValue& ref) {
-    const char* p = token;
-    const char* end = token + length;
+// virtual flag, from the token at p, read up to limit. Each part that
+// converts replaces its field of ref; the parts from the first that does not
+// convert on leave ref as it was.
+void parseHanYu(const char* p, const char* limit, HanYuValue& ref) {
     std::uint32_t value = 0;
-    if (!scanInteger(p, end, false, 1, value)) {
+    if (!scanInToken(p, limit, 1, value)) {
         return;
     }
     ref.volume = static_cast<std::uint8_t>(value);
-    if (!scanInteger(p, end, false, 4, value)) {
+    if (!scanInToken(p, limit, 4, value)) {
         return;
     }
     ref.page = static_cast<std::uint16_t>(value);
-    if (!matchChar(p, end, '.') || !scanInteger(p, end, false, 2, value)) {
+    if (!matchChar(p, limit, '.') || !scanInToken(p, limit, 2, value)) {
         return;
     }
     ref.position = static_cast<std::uint8_t>(value);
-    if (!scanInteger(p, end, false, 1, value)) {
+    if (!scanInToken(p, limit, 1, value)) {
         return;
     }
     ref.isVirtual = static_cast<std::uint8_t>(value);
@@ -375,33 +381,26 @@ int recogniseLine(const char* line, const char* afterCp, const char* end, bool p
     return recogniseField(line, end, kNoField, nameAt);
 }
 
-// A piece of a line: [begin, begin + length).
-struct Piece {
-    const char* begin = nullptr;
-    std::size_t length = 0;
-};
-
-// The field-name token and the two value tokens of a line, as
-// "U+%x %s %s %s" splits it behind its code point; value tokens are cut to
-// kMaxToken characters. p is where the code point's conversion ended.
-void splitValueTokens(const char* p, const char* end, Piece& first, Piece& second) {
-    Piece* targets[3] = {nullptr, &first, &second};
-    for (Piece* target : targets) {
-        while (p < end && isSpace(*p)) {
-            ++p;
-        }
-        if (p == end) {
-            return;
-        }
-        const char* begin = p;
-        while (p < end && !isSpace(*p)) {
-            ++p;
-        }
-        if (target != nullptr) {
-            const std::size_t length = static_cast<std::size_t>(p - begin);
-            *target = Piece{begin, length < kMaxToken ? length : kMaxToken};
-        }
+// Token walking as "U+%x %s %s %s" splits a line: tokens are separated by
+// white space. From p, the start of the next token (end when none is left).
+inline const char* skipSpace(const char* p, const char* end) {
+    while (p < end && isSpace(*p)) {
+        ++p;
     }
+    return p;
+}
+
+// From a place inside a token, the start of the token after it.
+inline const char* nextToken(const char* p, const char* end) {
+    while (p < end && !isSpace(*p)) {
+        ++p;
+    }
+    return skipSpace(p, end);
+}
+
+// How much of a value token is read: its first kMaxToken characters.
+inline const char* tokenLimit(const char* token, const char* end) {
+    return end - token > static_cast<std::ptrdiff_t>(kMaxToken) ? token + kMaxToken : end;
 }
 
 // Reads the file in large chunks and hands out its lines, each without its
@@ -601,25 +600,27 @@ class TextImporter {
         } else if (field == kFieldZefra) {
             storeCidEntries(nameAt, end);
         } else {
-            Piece first;
-            Piece second;
-            splitValueTokens(afterCp, end, first, second);
-            if (field < kFieldZefra) {
-                slots_[static_cast<std::size_t>(field)] = parseRadStroke(first.begin, first.length);
-                sourceFlags_ = static_cast<std::uint8_t>(sourceFlags_ | (1u << field));
-                if (field == kFieldRSUnicode && second.length > 0) {
-                    slots_[5] = parseRadStroke(second.begin, second.length);
-                    sourceFlags_ |= kFlagSecondUnicode;
-                }
-            } else if (field == kFieldTotalStrokes) {
-                const char* p = first.begin;
-                std::uint32_t value = 0;
-                totalStrokes_ = scanInteger(p, first.begin + first.length, false, 0, value)
-                                    ? static_cast<std::uint8_t>(value)
-                                    : 0;
-            } else if (field == kFieldHanYu) {
-                parseHanYu(first.begin, first.length, hanYu_);
+            // The first value token follows the field-name token; numbers
+            // are converted where they stand.
+            const char* value = nextToken(skipSpace(afterCp, end), end);
+            storeNumbers(field, value, end);
+        }
+    }
+
+    void storeNumbers(int field, const char* p, const char* end) {
+        if (field < kFieldZefra) {
+            slots_[static_cast<std::size_t>(field)] = parseRadStroke(p, tokenLimit(p, end));
+            sourceFlags_ = static_cast<std::uint8_t>(sourceFlags_ | (1u << field));
+            if (field == kFieldRSUnicode && (p = nextToken(p, end)) != end) {
+                slots_[5] = parseRadStroke(p, tokenLimit(p, end));
+                sourceFlags_ |= kFlagSecondUnicode;
             }
+        } else if (field == kFieldTotalStrokes) {
+            std::uint32_t value = 0;
+            totalStrokes_ =
+                scanInToken(p, tokenLimit(p, end), 0, value) ? static_cast<std::uint8_t>(value) : 0;
+        } else if (field == kFieldHanYu) {
+            parseHanYu(p, tokenLimit(p, end), hanYu_);
         }
     }
 

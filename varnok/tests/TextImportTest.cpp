@@ -120,6 +120,7 @@ TEST_F(TextImport, RadicalStrokeValuesConvertLikeScanf) {
         {"token of 51 characters is read whole", "1." + std::string(48, '0') + "7", 1, 7},
         {"token is cut after 51 characters", "1." + std::string(49, '0') + "7", 1, 0},
         {"second value of a single-value source is ignored", "5.1 6.2", 5, 1},
+        {"white space ends the token before the residual", "5. 3", 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -167,6 +168,28 @@ TEST_F(TextImport, RadicalStrokeEntriesStandInSourceOrder) {
     EXPECT_EQ(mgr.radix(kCp, norvane::kRSKorean, 0), -1);
     EXPECT_EQ(mgr.radix(kCp, norvane::kRSJapanese, 0), 4);
     EXPECT_EQ(mgr.stroke(kCp, norvane::kRSJapanese, 0), 4);
+}
+
+TEST_F(TextImport, SecondUnicodeValueIsTheTokenAfterTheWholeFirst) {
+    struct Case {
+        const char* description;
+        std::string value;
+        int second;  // radical of the second value, -1 for none
+    };
+    const Case cases[] = {
+        {"two values", "1.2 3.4", 3},
+        {"a first token cut after 51 characters", "1." + std::string(60, '0') + "7 3.4", 3},
+        {"a first token that stops converting early", "1x.2 3.4", 3},
+        {"blanks and tabs between", "1.2 \t 3.4", 3},
+        {"white space after the only value", "1.2   ", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        VarnokMgr mgr = import("U+4E00\tkRSUnicode\t" + c.value + "\n");
+        EXPECT_EQ(mgr.radix(kCp, norvane::kRSUnicode, 0), 1);
+        EXPECT_EQ(mgr.radix(kCp, norvane::kRSUnicode, 1), c.second);
+        EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSUnicode), c.second == -1 ? 0 : 2);
+    }
 }
 
 TEST_F(TextImport, ZefraEntries) {
