@@ -47,20 +47,37 @@ std::size_t cutAtNul(const char* text, std::size_t length) {
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length;
 }
 
+// Whether a reading set reads back as stored: no count and no string length
+// that needs a run of its own in memory (255), and no NUL byte in a string.
+// Readings are text, which holds neither 0x00 nor 0xFF: a set whose string
+// bytes hold neither is taken at once; any other is looked at string by
+// string.
+bool keptAsStored(const ReadingSetView& set) {
+    for (int list = 0; list < kReadingLists; ++list) {
+        if (set.count(list) == kLongRun) {
+            return false;
+        }
+    }
+    const unsigned char* strings = set.bytes() + kReadingSetHeadSize;
+    const std::size_t length = set.size() - kReadingSetHeadSize;
+    if (std::memchr(strings, 0, length) == nullptr &&
+        std::memchr(strings, kLongRun, length) == nullptr) {
+        return true;
+    }
+    bool kept = true;
+    set.forEachString([&kept](int, const char* text, std::size_t size) {
+        kept = kept && size != kLongRun && std::memchr(text, 0, size) == nullptr;
+    });
+    return kept;
+}
+
 // Appends a reading set in the memory layout: nothing for an empty set, the
 // set's bytes unchanged where they need no change, else set anew.
 void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out) {
     if (set.stringCount() == 0) {
         return;
     }
-    bool unchanged = true;
-    for (int list = 0; list < kReadingLists; ++list) {
-        unchanged = unchanged && set.count(list) != kLongRun;
-    }
-    set.forEachString([&unchanged](int, const char* text, std::size_t length) {
-        unchanged = unchanged && length != kLongRun && cutAtNul(text, length) == length;
-    });
-    if (unchanged) {
+    if (keptAsStored(set)) {
         out.insert(out.end(), set.bytes(), set.bytes() + set.size());
         return;
     }
@@ -85,6 +102,9 @@ const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageB
     RecordView record;
     for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
         offsets.push_back(static_cast<std::size_t>(in.position() - start));
+        if (record.cidCount() == 0) {
+            continue;
+        }
         const auto cp = static_cast<std::int32_t>(static_cast<std::uint32_t>(head.first) +
                                                   static_cast<std::uint32_t>(i));
         for (std::size_t k = 0; k < record.cidCount(); ++k) {
@@ -110,18 +130,17 @@ const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageB
 // memory layout and their number.
 const unsigned char* readHanYu(ImageReader& in, const ImageBlockHead& head, Scratch& scratch,
                                std::size_t& count) {
-    const unsigned char* const start = in.position();
-    std::vector<unsigned char>& copy = scratch.parts.hanYu;
-    HanYuValue ref;
-    for (count = 0; count < head.hanYu && in.readDictionaryPosition(ref); ++count) {
-        if (in.bigEndian()) {
-            const unsigned char bytes[kHanYuSize] = {
-                ref.volume, static_cast<unsigned char>(ref.page),
-                static_cast<unsigned char>(ref.page >> 8), ref.position, ref.isVirtual};
-            copy.insert(copy.end(), bytes, bytes + kHanYuSize);
-        }
+    const unsigned char* stored = nullptr;
+    count = in.readDictionaryPositions(head.hanYu, stored);
+    if (!in.bigEndian()) {
+        return stored;
     }
-    return in.bigEndian() ? copy.data() : start;
+    std::vector<unsigned char>& copy = scratch.parts.hanYu;
+    copy.assign(stored, stored + kHanYuSize * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::swap(copy[kHanYuSize * i + 1], copy[kHanYuSize * i + 2]);  // the page
+    }
+    return copy.data();
 }
 
 // Appends the next block to the database. False when the input does not

@@ -7,14 +7,19 @@
 namespace norvane_private {
 
 unsigned EntryIndex::shiftFor(const std::size_t* offsets, std::size_t count) {
-    unsigned shift = kMaxShift;
-    for (std::size_t i = 0; i <= count; ++i) {
-        // Narrow the groups until entry i lies within 16 bits of its base.
-        while (offsets[i] - offsets[(i >> shift) << shift] > 0xFFFF) {
-            --shift;
+    // Offsets ascend, so a group's widest entry is its last one (entry count
+    // closes the last group).
+    for (unsigned shift = kMaxShift; shift > 0; --shift) {
+        bool fits = true;
+        for (std::size_t first = 0; fits && first <= count; first += std::size_t{1} << shift) {
+            const std::size_t last = std::min(first + (std::size_t{1} << shift) - 1, count);
+            fits = offsets[last] - offsets[first] <= 0xFFFF;
+        }
+        if (fits) {
+            return shift;
         }
     }
-    return shift;
+    return 0;
 }
 
 EntryIndex::EntryIndex(const std::size_t* offsets, std::size_t count, unsigned shift,
