@@ -9,6 +9,8 @@
 // ratios. The heap a database holds is the mallinfo2 in-use delta of a child
 // process that does only that one build. radix(cp, 0) is timed over every
 // code point of the database, ascending and shuffled, the median of 9 passes.
+// The page faults of each load (the median per round) tell how much of its
+// time went to fresh memory rather than to the load's own work.
 //
 //   export NORVANE_UNIHAN_FILES=unihan-15.0-merged.txt:unihan-17.0-merged.txt
 //   build/bin/varnok_bench --benchmark_filter=LoadTable
@@ -16,9 +18,9 @@
 #include <varnok/VarnokMgr.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define VARNOK_BENCH_CHILD_HEAP 1
@@ -80,14 +83,27 @@ long fgetsPass(const std::string& path) {
     return lines;
 }
 
-// The seconds of each stage of one round.
+// The seconds of each stage of one round, and the page faults of the loads
+// (fresh memory that the system hands out page by page).
 struct Round {
     double fgets = 0;
     double import = 0;
     double write = 0;
     double fileLoad = 0;
     double bufferLoad = 0;
+    double fileLoadFaults = 0;
+    double bufferLoadFaults = 0;
 };
+
+// Page faults of the process so far, or 0 where that cannot be told.
+double pageFaults() {
+#ifdef VARNOK_BENCH_CHILD_HEAP
+    struct rusage usage;
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_minflt) : 0;
+#else
+    return 0;
+#endif
+}
 
 // One round; false when a stage failed.
 bool runRound(const std::string& text, const std::string& binary, Round& round) {
@@ -111,21 +127,25 @@ bool runRound(const std::string& text, const std::string& binary, Round& round) 
     imported.reset();
 
     auto fromFile = std::make_unique<VarnokMgr>();
+    double faults = pageFaults();
     start = Clock::now();
     if (fromFile->readVarnokBinary(&out[0]) != 0) {
         return false;
     }
     round.fileLoad = secondsSince(start);
+    round.fileLoadFaults = pageFaults() - faults;
     fromFile.reset();
 
     std::vector<char> bytes = readBytes(binary);
     const auto size = static_cast<unsigned>(bytes.size());
     auto fromBuffer = std::make_unique<VarnokMgr>();
+    faults = pageFaults();
     start = Clock::now();
     if (fromBuffer->readVarnokBinaryBuf(bytes.data(), size) != static_cast<int>(size)) {
         return false;
     }
     round.bufferLoad = secondsSince(start);
+    round.bufferLoadFaults = pageFaults() - faults;
     return true;
 }
 
@@ -266,18 +286,21 @@ void loadTable(benchmark::State& state, const std::string& text) {
     state.counters["import_x_fgets_highest"] = *highest;
     state.counters["buffer_x_import"] = median(bufferOverImport);
     state.counters["file_x_buffer"] = median(fileOverBuffer);
-    const auto stageMs = [&](double Round::*stage) {
-        std::vector<double> times;
+    const auto medianOf = [&](double Round::*stage) {
+        std::vector<double> values;
         for (const Round& r : rounds) {
-            times.push_back(r.*stage * 1e3);
+            values.push_back(r.*stage);
         }
-        return median(times);
+        return median(values);
     };
+    const auto stageMs = [&](double Round::*stage) { return medianOf(stage) * 1e3; };
     state.counters["fgets_ms"] = stageMs(&Round::fgets);
     state.counters["import_ms"] = stageMs(&Round::import);
     state.counters["write_ms"] = stageMs(&Round::write);
     state.counters["file_load_ms"] = stageMs(&Round::fileLoad);
     state.counters["buffer_load_ms"] = stageMs(&Round::bufferLoad);
+    state.counters["file_load_faults"] = medianOf(&Round::fileLoadFaults);
+    state.counters["buffer_load_faults"] = medianOf(&Round::bufferLoadFaults);
 
     const std::vector<char> bytes = readBytes(binary);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
