@@ -105,8 +105,7 @@ const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageB
         if (record.cidCount() == 0) {
             continue;
         }
-        const auto cp = static_cast<std::int32_t>(static_cast<std::uint32_t>(head.first) +
-                                                  static_cast<std::uint32_t>(i));
+        const std::int32_t cp = codePointAt(head.first, i);
         for (std::size_t k = 0; k < record.cidCount(); ++k) {
             data.storeCid(record.cidEntry(k).cid, cp);
         }

@@ -291,9 +291,12 @@ class RangeBlock {
 // Code point of entry i of a block's lists. Computed modulo 2^32: a damaged
 // file may hold more entries than its range, and a code point near the top
 // of the signed range must not overflow.
-inline std::int32_t codePointAt(const RangeBlock& block, std::size_t i) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(block.first) +
+inline std::int32_t codePointAt(std::int32_t first, std::size_t i) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) +
                                      static_cast<std::uint32_t>(i));
+}
+inline std::int32_t codePointAt(const RangeBlock& block, std::size_t i) {
+    return codePointAt(block.first, i);
 }
 
 // The CID table covers CIDs 1124 to 23057, the last CID of Japan1-6; CID 656
