@@ -27,9 +27,12 @@ def project_version():
 
 
 def sources(*patterns):
+    """The files the patterns match. The module is for Linux: of the platform
+    layer's sources (one per platform, *Posix.cpp and *Windows.cpp) it takes
+    the POSIX ones."""
     found = []
     for pattern in patterns:
-        found += sorted(glob.glob(pattern))
+        found += sorted(f for f in glob.glob(pattern) if not f.endswith("Windows.cpp"))
     return found
 
 
