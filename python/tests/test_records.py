@@ -9,9 +9,9 @@ from conftest import run_cli
 
 
 @pytest.fixture(scope="session")
-def tool_records(cli, db, sample_code_points):
+def tool_records(tooling_cli, db, sample_code_points):
     args = [f"U+{cp:04X}" for cp in sample_code_points]
-    result = run_cli(cli, "--db", db.name, "query", "--json", *args)
+    result = run_cli(tooling_cli, "--db", db.name, "query", "--json", *args)
     assert result.returncode == 0, result.stderr
     return {int(o["codepoint"][2:], 16): o for o in json.loads(result.stdout)}
 
@@ -21,9 +21,9 @@ def test_to_dict_is_the_tools_json(db, tool_records):
         assert db[cp].to_dict() == expected, f"U+{cp:04X}"
 
 
-def test_attributes_carry_the_json_fields_as_python_values(db, tool_records):
-    for cp, expected in tool_records.items():
-        record = db[cp]
+def test_attributes_carry_the_json_fields_as_python_values(db, sample_code_points):
+    for cp in sample_code_points:
+        record, expected = db[cp], db[cp].to_dict()
         assert (record.codepoint, record.character) == (cp, chr(cp))
         assert {s: [v._asdict() for v in vs] for s, vs in record.radicalStrokes.items()} == expected["radicalStrokes"]
         assert record.totalStrokes == expected["totalStrokes"]
