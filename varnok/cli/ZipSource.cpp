@@ -19,7 +19,7 @@ class Archive {
   public:
     explicit Archive(const std::string& path) : path_(path) {
         int code = 0;
-        archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (archive_ == nullptr) {
             zip_error_t error;
             zip_error_init_with_code(&error, code);
@@ -52,11 +52,18 @@ class ZipMemberSource : public LineSource {
     }
     ~ZipMemberSource() override { zip_fclose(file_); }
 
+    void readToEndForFaults() override {
+        char buffer[16384];
+        while (readSome(buffer, sizeof buffer) > 0) {
+        }
+    }
+
   protected:
     std::size_t readSome(char* buffer, std::size_t size) override {
         const zip_int64_t got = zip_fread(file_, buffer, size);
         if (got < 0) {
-            throw InputError("cannot read " + name() + ": " + zip_file_strerror(file_));
+            throw InputError("the zip archive is damaged: cannot read " + name() + ": " +
+                             zip_file_strerror(file_));
         }
         return static_cast<std::size_t>(got);
     }

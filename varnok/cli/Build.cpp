@@ -1,0 +1,238 @@
+// build: the Unihan distribution, merged by code point, imported and
+// written as a binary database or a listing.
+#include <varnok/VarnokMgr.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Commands.h"
+#include "ImageCheck.h"
+#include "Platform.h"
+#include "Report.h"
+#include "TempFiles.h"
+#include "UnihanMerge.h"
+
+namespace varnok_cli {
+
+namespace fs = std::filesystem;
+using varnok_tooling::TempFile;
+using varnok_tooling::ToolingError;
+
+namespace {
+
+// Progress on standard error, when it is a terminal; redrawn at most ten
+// times a second.
+class Progress {
+  public:
+    Progress() : enabled_(isTerminal(stderr)) {}
+    ~Progress() { clear(); }
+
+    void show(const std::string& text, bool force = false) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!enabled_ || (!force && now - lastDraw_ < std::chrono::milliseconds(100))) {
+            return;
+        }
+        lastDraw_ = now;
+        const std::string shown = text.substr(0, 78);
+        const std::size_t pad = width_ > shown.size() ? width_ - shown.size() : 0;
+        std::fprintf(stderr, "\r%s%s", shown.c_str(), std::string(pad, ' ').c_str());
+        std::fflush(stderr);
+        width_ = shown.size();
+    }
+    void clear() {
+        if (enabled_ && width_ > 0) {
+            std::fprintf(stderr, "\r%s\r", std::string(width_, ' ').c_str());
+            std::fflush(stderr);
+            width_ = 0;
+        }
+    }
+    bool enabled() const { return enabled_; }
+
+  private:
+    bool enabled_;
+    std::size_t width_ = 0;
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+// Every input once: the same file under two names would give each of its
+// lines twice.
+void refuseRepeatedInputs(const std::vector<std::string>& inputs) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (inputs[i] == inputs[j] || fs::equivalent(inputs[i], inputs[j], ec)) {
+                throw InputError("build: " + inputs[i] + " is given twice");
+            }
+        }
+    }
+}
+
+std::vector<std::unique_ptr<LineSource>> openSources(const std::vector<std::string>& inputs) {
+    std::vector<std::unique_ptr<LineSource>> sources;
+    for (const std::string& input : inputs) {
+        if (looksLikeZip(input)) {
+            for (auto& member : openZipSources(input)) {
+                sources.push_back(std::move(member));
+            }
+        } else {
+            sources.push_back(openFileSource(input));
+        }
+    }
+    return sources;
+}
+
+MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources,
+                     Progress& progress) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        throw ToolingError("build: cannot write " + path);
+    }
+    MergeStats stats;
+    try {
+        stats = mergeByCodePoint(
+            sources, out, [&](std::uint64_t done, std::uint64_t total, std::uint64_t codePoints) {
+                std::string text = "merging: " + std::to_string(codePoints) + " code points";
+                if (total > 0) {
+                    text += ", " +
+                            std::to_string(std::min<std::uint64_t>(100, done * 100 / total)) + "%";
+                }
+                progress.show(text);
+            });
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
+    if (std::fclose(out) != 0) {
+        throw ToolingError("build: cannot write " + path);
+    }
+    return stats;
+}
+
+std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
+    std::string out;
+    for (const LinePlace& place : first) {
+        out += (out.empty() ? "" : ", ") + place.source + " line " + std::to_string(place.line);
+    }
+    return out + (count > first.size() ? ", ..." : "");
+}
+
+// What was read: warnings always, the counts on request.
+void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
+    if (stats.longLines > 0) {
+        reportError("warning: " + withThousands(stats.longLines) + " line" +
+                    (stats.longLines == 1 ? "" : "s") +
+                    " longer than 511 characters passed over: " +
+                    places(stats.firstLongLines, stats.longLines));
+    }
+    if (stats.duplicates > 0) {
+        reportError("warning: " + withThousands(stats.duplicates) +
+                    " line(s) repeat what an earlier input gave for their code point, kept once: " +
+                    places(stats.firstDuplicates, stats.duplicates));
+    }
+    for (std::size_t field = 0; field < varnok_tooling::kPropertyNames.size(); ++field) {
+        if ((stats.fieldsSeen & (1u << field)) == 0) {
+            reportError(std::string("warning: no ") + varnok_tooling::kPropertyNames[field] +
+                        " field in the input");
+        }
+    }
+    if (!counts) {
+        return;
+    }
+    TempFile image(".bin");
+    varnok_tooling::ImageSummary summary;
+    std::vector<unsigned char> bytes;
+    if (mgr.write(image.mutablePath(), 1) == 0) {
+        std::FILE* in = std::fopen(image.path().c_str(), "rb");
+        for (int c; in != nullptr && (c = std::fgetc(in)) != EOF;) {
+            bytes.push_back(static_cast<unsigned char>(c));
+        }
+        if (in != nullptr) {
+            std::fclose(in);
+        }
+    }
+    varnok_tooling::checkBinaryImage(bytes.data(), bytes.size(), summary);
+    varnok_tooling::Database described;
+    described.path = "(built)";
+    described.blocks = summary.blocks;
+    described.counts = summary.counts;
+    const std::string info = formatInfo(described);
+    // From the code points on: the counts, without the block list.
+    std::fprintf(stderr, "read%s:\n%s",
+                 stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
+                 info.substr(info.find("code points")).c_str());
+}
+
+void copyToStdout(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        throw ToolingError("cannot read " + path);
+    }
+    setBinaryMode(stdout);
+    std::vector<char> buffer(64 * 1024);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+        if (std::fwrite(buffer.data(), 1, got, stdout) != got) {
+            break;
+        }
+    }
+    std::fclose(in);
+    finishOut();
+}
+
+}  // namespace
+
+int runBuild(const CommandLine& line) {
+    const std::string output =
+        line.output ? *line.output : (line.listing ? "varnok-listing.txt" : "varnok.bin");
+    const bool toStdout = output == "-";
+    if (toStdout && !line.listing && isTerminal(stdout)) {
+        reportError("build: will not write a binary database to a terminal; use -o FILE");
+        return kExitFailure;
+    }
+    refuseRepeatedInputs(line.operands);
+    // Open every input first, so that a missing file stops the build before
+    // any work is done.
+    std::vector<std::unique_ptr<LineSource>> sources = openSources(line.operands);
+    Progress progress;
+    norvane::VarnokMgr mgr;
+    MergeStats stats;
+    {
+        // The library imports from a path: the merged text goes to a
+        // temporary file.
+        TempFile merged(".txt");
+        stats = mergeInto(merged.path(), sources, progress);
+        sources.clear();
+        if (stats.lines == 0) {
+            throw InputError(
+                "build: the input holds no Unihan data lines (lines beginning with U+)");
+        }
+        progress.show("importing " + std::to_string(stats.codePoints) + " code points...", true);
+        if (mgr.readVarnok(merged.mutablePath()) != 0) {
+            throw ToolingError("build: cannot read the merged text " + merged.path());
+        }
+    }
+    progress.show(std::string("writing the ") + (line.listing ? "listing" : "binary database"),
+                  true);
+    if (toStdout) {
+        TempFile staged(line.listing ? ".txt" : ".bin");
+        if (mgr.write(staged.mutablePath(), line.listing ? 0 : 1) != 0) {
+            throw ToolingError("build: the database exceeds the limits of the binary format");
+        }
+        progress.clear();
+        copyToStdout(staged.path());
+    } else {
+        varnok_tooling::writeDatabaseFile(mgr, output, !line.listing, line.operands);
+        progress.clear();
+    }
+    reportWhatWasRead(stats, mgr, line.verbose || progress.enabled());
+    if (progress.enabled() && !toStdout) {
+        std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
+    }
+    return kExitSuccess;
+}
+
+}  // namespace varnok_cli
