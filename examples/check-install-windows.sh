@@ -18,7 +18,7 @@ echo "-- installing $build into a temporary prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 sed "s|$prefix|<prefix>|" "$work/install.log" | grep -E 'Installing|Up-to-date' || true
 for file in bin/varnok.dll bin/varnok-cli.exe bin/wexo.exe bin/lexorin.dll \
-  lib/libvarnok.dll.a include/varnok/VarnokMgr.h share/varnok/unihan-sample.txt; do
+  lib/libvarnok.dll.a include/varnok/VarnokMgr.h share/varnok/unihan-17.0.bin; do
   test -f "$prefix/$file" || { echo "$file was not installed" >&2; exit 1; }
 done
 
@@ -33,9 +33,9 @@ cmake -S examples/consumer -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchai
 cmake --build "$work/consumer" >/dev/null
 # Windows finds a program's DLLs beside it.
 cp "$work/consumer/consumer.exe" "$prefix/bin/"
-run "$prefix/bin/consumer.exe" "$prefix/share/varnok/unihan-sample.txt"
+run "$prefix/bin/consumer.exe" "$prefix/share/varnok/unihan-17.0.bin"
 
-echo "-- installed varnok-cli.exe with its bundled sample"
+echo "-- installed varnok-cli.exe with its bundled database"
 run "$prefix/bin/varnok-cli.exe" cid 1200
 run "$prefix/bin/varnok-cli.exe" query U+4E00 >"$work/query.txt"
 head -3 "$work/query.txt"

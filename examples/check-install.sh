@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix, builds examples/consumer
 # against it with find_package and with pkg-config, and runs both, and the
-# installed varnok-cli with its bundled sample.
+# installed varnok-cli with its bundled database.
 #   examples/check-install.sh [BUILD_DIR]   (default: build, already built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,14 +22,14 @@ echo "-- soname: $soname"
 test "$soname" = libvarnok.so.1
 test -L "$libdir/libvarnok.so" && test -f "$libdir/libvarnok.so.1.4.0"
 test -f "$prefix/include/varnok/VarnokMgr.h"
-sample=$prefix/share/varnok/unihan-sample.txt
-test -f "$sample"
+database=$prefix/share/varnok/unihan-17.0.bin
+test -f "$database"
 
 echo "-- consumer with find_package(varnok CONFIG)"
 cmake -S examples/consumer -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/consumer" >/dev/null
-"$work/consumer/consumer" "$sample"
+"$work/consumer/consumer" "$database"
 
 echo "-- consumer with pkg-config"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
@@ -38,11 +38,14 @@ echo "   pkg-config varnok: version $(pkg-config --modversion varnok)," \
 # shellcheck disable=SC2046  # the flags are meant to split
 c++ -std=c++17 -o "$work/consumer-pc" examples/consumer/main.cpp $(pkg-config --cflags --libs varnok) \
   -Wl,-rpath,"$(pkg-config --variable=libdir varnok)"
-"$work/consumer-pc" "$sample"
+"$work/consumer-pc" "$database"
 
-echo "-- installed varnok-cli with its bundled sample"
+echo "-- installed varnok-cli with its bundled database"
 "$prefix/bin/varnok-cli" cid 1200
-# No --db: the tool must find the sample relative to its installed location.
+# No --db: the tool must find its database relative to its installed location,
+# also once the installed tree has been moved.
+mv "$prefix" "$work/moved"
+prefix=$work/moved
 "$prefix/bin/varnok-cli" query U+4E00 >"$work/query.txt"
 head -3 "$work/query.txt"
 echo "-- installed wexo with the Lexorin stand-in"

@@ -193,7 +193,7 @@ int runExport(const CommandLine& line, tooling::Database& db) {
 }  // namespace
 
 std::string bundledDatabasePath(const std::string& exePath) {
-    const fs::path relative = fs::path(VARNOK_CLI_DATA_RELDIR) / VARNOK_CLI_DEFAULT_DB;
+    const fs::path relative = fs::path(VARNOK_CLI_DATA_RELDIR) / VARNOK_DEFAULT_DATABASE_NAME;
     if (exePath.empty()) {
         return relative.lexically_normal().string();
     }

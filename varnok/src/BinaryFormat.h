@@ -1,19 +1,49 @@
-// Layout constants of the binary database, shared by the writer and the
-// loaders so that both sides of the format are read off one place.
+// The binary database format, written once: its layout, and a reader that
+// walks an image of it held in memory. The library's writer and loaders and
+// the command-line tool all read the format through this header.
 //
-// A file is a 26-byte header (magic, byte-order flag, version pair, block
-// count) followed by the blocks. A block is a 14-byte head (first and last
-// code point, three list counts) followed by its character records, reading
-// sets and dictionary positions. Numbers of 16 and 32 bits are little-endian
-// when bit 0 of the flag is clear, big-endian when it is set; the writer
-// always writes little-endian and the flag 0.
+// Header-only and self-contained: it includes the standard library only,
+// allocates nothing and exports nothing, so that a program linked against
+// the shared library (whose own symbols are hidden) can use it as well.
+//
+// API
+//   ImageReader reader(bytes, size);      // a cursor over [bytes, bytes + size)
+//   reader.readHeader(header)             // magic, byte order, version pair, block count
+//   reader.readBlockHead(head)            // first and last code point, three list counts
+//   reader.readRecord(record)             // one character record (RecordView)
+//   reader.readReadingSet(set)            // one reading set (ReadingSetView)
+//   reader.readDictionaryPosition(ref)    // one dictionary position (HanYuValue)
+//   reader.offset(), reader.remaining()   // where the cursor stands, what is left
+//   reader.fault(), reader.faultOffset(), reader.faultReason()
+//   walkImage(bytes, size, visitor)       // the whole image in file order
+// Every read checks that the piece lies whole within the image; when it does
+// not, the read returns false, the cursor stays at the start of that piece,
+// and fault() says why (faultOffset() is where the piece begins). Once a
+// read has failed, every later read fails with the same fault. Numbers of 16
+// and 32 bits are decoded in the byte order the header names, so the views
+// answer alike for either order. Views point into the caller's bytes and are
+// valid as long as those bytes are.
+//
+// The layout (all numbers unsigned; no padding, no trailer):
+//   header  26 bytes: magic "zefra varnok binary" (19, no terminator),
+//           byte-order flag (1; bit 0 set: big-endian, other bits ignored),
+//           first and second version number (2 + 2), block count (2)
+//   block   head 14 bytes: first, last code point (4 + 4), numbers of
+//           character records, reading sets, dictionary positions (2 each);
+//           then the records, the reading sets, the dictionary positions
+//   record  total strokes, source flags, R, N (1 each); R radical-stroke
+//           entries (radical, residual strokes); N CID entries (CID 2 bytes,
+//           radical, strokes of the radical's form, residual strokes)
+//   reading set  four counts (1 each, lists kHanyuPinlu, kJapaneseKun,
+//           kJapaneseOn, kMandarin), then the strings of list 0 to 3, each a
+//           length byte and that many bytes
+//   dictionary position  volume (1), page (2), position (1), virtual flag (1)
 #ifndef VARNOK_SRC_BINARYFORMAT_H
 #define VARNOK_SRC_BINARYFORMAT_H
 
 #include <cstddef>
 #include <cstdint>
-
-#include "VarnokData.h"
+#include <cstring>
 
 namespace norvane_private {
 
@@ -24,6 +54,7 @@ constexpr std::size_t kBlockHeadSize = 4 + 4 + 2 + 2 + 2;
 constexpr std::size_t kRecordHeadSize = 4;  // total strokes, flags, R, N
 constexpr std::size_t kRadStrokeSize = 2;   // radical, residual strokes
 constexpr std::size_t kCidEntrySize = 5;    // CID (16 bits), radical, form strokes, residual
+constexpr int kReadingLists = 4;            // kHanyuPinlu, kJapaneseKun, kJapaneseOn, kMandarin
 constexpr std::size_t kReadingSetHeadSize = kReadingLists;  // one count byte per list
 constexpr std::size_t kHanYuSize = 5;  // volume, page (16 bits), position, virtual flag
 constexpr std::uint8_t kByteOrderBigEndian = 0x01;  // the only bit of the flag read
@@ -32,17 +63,318 @@ constexpr std::uint8_t kByteOrderBigEndian = 0x01;  // the only bit of the flag 
 // so every file it writes reads back as the database it came from.
 constexpr std::size_t kMaxBlocks = 0xFFFF;
 constexpr std::size_t kMaxBlockListEntries = 0xFFFF;  // records, reading sets, positions
-constexpr std::size_t kMaxStringLength = 0xFF;
+constexpr std::size_t kMaxRunLength = 0xFF;           // R, N, strings in a list, bytes in a string
 
 static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14,
               "the header and block head sizes are fixed by the format");
 
-// Code point of entry i of a block's lists. Computed modulo 2^32: a damaged
-// file may hold more entries than its range, and a code point near the top
-// of the signed range must not overflow.
-inline std::int32_t codePointAt(const RangeBlock& block, std::size_t i) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(block.first) +
-                                     static_cast<std::uint32_t>(i));
+// Why an image stops being readable.
+enum class ImageFault : std::uint8_t {
+    None,
+    ShortMagic,        // fewer bytes than the magic
+    WrongMagic,        // the first 19 bytes are not the magic
+    EndsAfterMagic,    // nothing behind the magic
+    EndsInHeader,      // inside the byte-order flag, version pair or block count
+    EndsInBlockHead,   // inside the 14 bytes of a block head
+    EndsInRecord,      // inside a character record
+    EndsInReadingSet,  // inside a reading set's counts or strings
+    EndsInDictionaryPosition
+};
+
+// A short English description of a fault, for messages.
+inline const char* describeImageFault(ImageFault fault) {
+    switch (fault) {
+        case ImageFault::None:
+            return "readable";
+        case ImageFault::ShortMagic:
+            return "shorter than the 19-byte magic";
+        case ImageFault::WrongMagic:
+            return "does not begin with the magic \"zefra varnok binary\"";
+        case ImageFault::EndsAfterMagic:
+            return "ends right after the magic";
+        case ImageFault::EndsInHeader:
+            return "ends inside the header (version pair or block count)";
+        case ImageFault::EndsInBlockHead:
+            return "ends inside a block head";
+        case ImageFault::EndsInRecord:
+            return "ends inside a character record";
+        case ImageFault::EndsInReadingSet:
+            return "ends inside a reading set";
+        case ImageFault::EndsInDictionaryPosition:
+            return "ends inside a dictionary position";
+    }
+    return "unknown fault";
+}
+
+// Little-endian and big-endian numbers at p.
+inline std::uint16_t loadU16(const unsigned char* p, bool bigEndian) {
+    return bigEndian ? static_cast<std::uint16_t>(p[0] << 8 | p[1])
+                     : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
+}
+inline std::uint32_t loadU32(const unsigned char* p, bool bigEndian) {
+    const std::uint32_t a = loadU16(p, bigEndian);
+    const std::uint32_t b = loadU16(p + 2, bigEndian);
+    return bigEndian ? (a << 16 | b) : (b << 16 | a);
+}
+
+struct ImageHeader {
+    bool bigEndian = false;
+    std::uint16_t versionFirst = 0;
+    std::uint16_t versionSecond = 0;
+    std::uint16_t blockCount = 0;  // unsigned, as the writer stores it
+};
+
+struct ImageBlockHead {
+    std::int32_t first = 0;
+    std::int32_t last = 0;  // inclusive
+    std::uint16_t records = 0;
+    std::uint16_t readingSets = 0;
+    std::uint16_t hanYu = 0;
+};
+
+struct RadStrokeValue {
+    std::uint8_t radical = 0;
+    std::uint8_t residual = 0;
+};
+
+struct CidValue {
+    std::uint16_t cid = 0;
+    std::uint8_t radical = 0;
+    std::uint8_t formStrokes = 0;
+    std::uint8_t residual = 0;
+};
+
+struct HanYuValue {
+    std::uint8_t volume = 0;
+    std::uint16_t page = 0;
+    std::uint8_t position = 0;
+    std::uint8_t isVirtual = 0;
+};
+
+// A character record as the image stores it, known to lie whole within it.
+class RecordView {
+  public:
+    RecordView() = default;
+
+    std::uint8_t totalStrokes() const { return bytes_[0]; }
+    std::uint8_t sourceFlags() const { return bytes_[1]; }
+    std::uint8_t radStrokeCount() const { return bytes_[2]; }  // R
+    std::uint8_t cidCount() const { return bytes_[3]; }        // N
+    // Entry k, for k below radStrokeCount() and cidCount().
+    RadStrokeValue radStroke(std::size_t k) const {
+        const unsigned char* p = bytes_ + kRecordHeadSize + kRadStrokeSize * k;
+        return RadStrokeValue{p[0], p[1]};
+    }
+    CidValue cidEntry(std::size_t k) const {
+        const unsigned char* p =
+            bytes_ + kRecordHeadSize + kRadStrokeSize * radStrokeCount() + kCidEntrySize * k;
+        return CidValue{loadU16(p, bigEndian_), p[2], p[3], p[4]};
+    }
+    // The record's bytes as stored: 4 + 2 R + 5 N.
+    const unsigned char* bytes() const { return bytes_; }
+    std::size_t size() const { return sizeOf(bytes_); }
+
+    // Size of the record whose head is at p.
+    static std::size_t sizeOf(const unsigned char* head) {
+        return kRecordHeadSize + kRadStrokeSize * head[2] + kCidEntrySize * head[3];
+    }
+
+  private:
+    friend class ImageReader;
+    RecordView(const unsigned char* bytes, bool bigEndian) : bytes_(bytes), bigEndian_(bigEndian) {}
+
+    const unsigned char* bytes_ = nullptr;
+    bool bigEndian_ = false;
+};
+
+// A reading set as the image stores it, known to lie whole within it.
+class ReadingSetView {
+  public:
+    ReadingSetView() = default;
+
+    // Strings in list 0 to 3.
+    std::uint8_t count(int list) const { return bytes_[list]; }
+    std::size_t stringCount() const {
+        return std::size_t{bytes_[0]} + bytes_[1] + bytes_[2] + bytes_[3];
+    }
+    // Calls fn(list, text, length) for each string in stored order, with the
+    // string's bytes as stored (a string may hold NUL bytes).
+    template <class Fn>
+    void forEachString(Fn&& fn) const {
+        const unsigned char* p = bytes_ + kReadingSetHeadSize;
+        const unsigned char* const end = bytes_ + size_;
+        for (int list = 0; list < kReadingLists; ++list) {
+            for (unsigned k = 0; k < count(list) && p < end; ++k) {
+                const std::size_t length = *p;
+                fn(list, reinterpret_cast<const char*>(p + 1), length);
+                p += 1 + length;
+            }
+        }
+    }
+    // The set's bytes as stored: counts, then the strings.
+    const unsigned char* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    friend class ImageReader;
+    ReadingSetView(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A cursor over an image in memory. See the API summary at the top.
+class ImageReader {
+  public:
+    ImageReader(const void* bytes, std::size_t size)
+        : begin_(static_cast<const unsigned char*>(bytes)), pos_(begin_), end_(begin_ + size) {}
+
+    bool readHeader(ImageHeader& header) {
+        if (remaining() < kMagicSize) {
+            return fail(ImageFault::ShortMagic);
+        }
+        if (std::memcmp(pos_, kBinaryMagic, kMagicSize) != 0) {
+            return fail(ImageFault::WrongMagic);
+        }
+        if (remaining() == kMagicSize) {
+            return fail(ImageFault::EndsAfterMagic);
+        }
+        if (remaining() < kHeaderSize) {
+            return fail(ImageFault::EndsInHeader);
+        }
+        const unsigned char* p = pos_ + kMagicSize;
+        header.bigEndian = (p[0] & kByteOrderBigEndian) != 0;
+        header.versionFirst = loadU16(p + 1, header.bigEndian);
+        header.versionSecond = loadU16(p + 3, header.bigEndian);
+        header.blockCount = loadU16(p + 5, header.bigEndian);
+        bigEndian_ = header.bigEndian;
+        pos_ += kHeaderSize;
+        return true;
+    }
+
+    bool readBlockHead(ImageBlockHead& head) {
+        if (!ok() || remaining() < kBlockHeadSize) {
+            return fail(ImageFault::EndsInBlockHead);
+        }
+        head.first = static_cast<std::int32_t>(loadU32(pos_, bigEndian_));
+        head.last = static_cast<std::int32_t>(loadU32(pos_ + 4, bigEndian_));
+        head.records = loadU16(pos_ + 8, bigEndian_);
+        head.readingSets = loadU16(pos_ + 10, bigEndian_);
+        head.hanYu = loadU16(pos_ + 12, bigEndian_);
+        pos_ += kBlockHeadSize;
+        return true;
+    }
+
+    bool readRecord(RecordView& record) {
+        if (!ok() || remaining() < kRecordHeadSize || remaining() < RecordView::sizeOf(pos_)) {
+            return fail(ImageFault::EndsInRecord);
+        }
+        record = RecordView(pos_, bigEndian_);
+        pos_ += record.size();
+        return true;
+    }
+
+    bool readReadingSet(ReadingSetView& set) {
+        if (!ok() || remaining() < kReadingSetHeadSize) {
+            return fail(ImageFault::EndsInReadingSet);
+        }
+        // Each string is a length byte and its bytes; all must lie within.
+        const std::size_t strings = std::size_t{pos_[0]} + pos_[1] + pos_[2] + pos_[3];
+        const unsigned char* p = pos_ + kReadingSetHeadSize;
+        for (std::size_t k = 0; k < strings; ++k) {
+            if (p == end_ || static_cast<std::size_t>(end_ - p) < std::size_t{1} + *p) {
+                return fail(ImageFault::EndsInReadingSet);
+            }
+            p += 1 + std::size_t{*p};
+        }
+        set = ReadingSetView(pos_, static_cast<std::size_t>(p - pos_));
+        pos_ = p;
+        return true;
+    }
+
+    bool readDictionaryPosition(HanYuValue& ref) {
+        if (!ok() || remaining() < kHanYuSize) {
+            return fail(ImageFault::EndsInDictionaryPosition);
+        }
+        ref = HanYuValue{pos_[0], loadU16(pos_ + 1, bigEndian_), pos_[3], pos_[4]};
+        pos_ += kHanYuSize;
+        return true;
+    }
+
+    // The byte order the header named (little-endian before readHeader).
+    bool bigEndian() const { return bigEndian_; }
+    // The cursor: the offset of the next piece, and the bytes from there on.
+    std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
+    const unsigned char* position() const { return pos_; }
+
+    ImageFault fault() const { return fault_; }
+    // Where the piece that could not be read begins.
+    std::size_t faultOffset() const { return offset(); }
+    const char* faultReason() const { return describeImageFault(fault_); }
+
+  private:
+    bool ok() const { return fault_ == ImageFault::None; }
+    bool fail(ImageFault fault) {
+        if (ok()) {
+            fault_ = fault;
+        }
+        return false;
+    }
+
+    const unsigned char* begin_;
+    const unsigned char* pos_;
+    const unsigned char* end_;
+    bool bigEndian_ = false;
+    ImageFault fault_ = ImageFault::None;
+};
+
+// Where a walk of a whole image ended: fault None and the offset behind the
+// last block (bytes after it are not part of the database), or the first
+// fault and the offset where the unreadable piece begins.
+struct ImageWalkEnd {
+    ImageFault fault = ImageFault::None;
+    std::size_t offset = 0;
+};
+
+// Walks an image in file order, handing each piece to the visitor, which
+// provides these members (results ignored):
+//   header(const ImageHeader&)
+//   blockHead(std::size_t block, const ImageBlockHead&)
+//   record(std::size_t index, const RecordView&)
+//   readingSet(std::size_t index, const ReadingSetView&)
+//   dictionaryPosition(std::size_t index, const HanYuValue&)
+// Stops at the first piece that does not lie whole within the image.
+template <class Visitor>
+ImageWalkEnd walkImage(const void* bytes, std::size_t size, Visitor&& visitor) {
+    ImageReader in(bytes, size);
+    ImageHeader header;
+    if (in.readHeader(header)) {
+        visitor.header(header);
+        for (std::size_t b = 0; b < header.blockCount; ++b) {
+            ImageBlockHead head;
+            if (!in.readBlockHead(head)) {
+                break;
+            }
+            visitor.blockHead(b, head);
+            RecordView record;
+            for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
+                visitor.record(i, record);
+            }
+            ReadingSetView set;
+            for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
+                visitor.readingSet(i, set);
+            }
+            HanYuValue ref;
+            for (std::size_t i = 0; i < head.hanYu && in.readDictionaryPosition(ref); ++i) {
+                visitor.dictionaryPosition(i, ref);
+            }
+            if (in.fault() != ImageFault::None) {
+                break;
+            }
+        }
+    }
+    return ImageWalkEnd{in.fault(), in.offset()};
 }
 
 }  // namespace norvane_private

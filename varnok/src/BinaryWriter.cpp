@@ -263,7 +263,7 @@ bool checkDatabase(const VarnokData& data, Form form, std::size_t& binarySize) {
             size += kReadingSetHeadSize + count;
             for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t length = block.readings[set.firstReading + i].size();
-                if (binary && length > kMaxStringLength) {
+                if (binary && length > kMaxRunLength) {
                     return false;
                 }
                 size += length;

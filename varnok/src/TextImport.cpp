@@ -32,11 +32,11 @@ constexpr std::size_t kMaxToken = 51;
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 // Most strings a reading list, and most CID entries a character, can hold:
 // the records count them in 8 bits. Further ones are dropped.
-constexpr unsigned kMaxRunLength = 255;
+constexpr unsigned kMaxListLength = 255;
 // A block whose pools could outgrow the 32-bit run starts of the records is
 // closed before the next character; the character opens a new block.
 constexpr std::size_t kMaxPoolSize =
-    std::numeric_limits<std::uint32_t>::max() - 4 * kMaxRunLength - 16;
+    std::numeric_limits<std::uint32_t>::max() - 4 * kMaxListLength - 16;
 
 // Field numbers with a parse of their own (the others are radical-stroke
 // sources 0 to 4 and reading lists 7 to 10).
@@ -646,7 +646,7 @@ class TextImporter {
 
     void addReading(int list, const char* text, std::size_t length) {
         std::vector<std::string>& pending = pendingReadings_[static_cast<std::size_t>(list)];
-        if (pending.size() < kMaxRunLength) {
+        if (pending.size() < kMaxListLength) {
             pending.emplace_back(text, length);
         }
     }
@@ -671,7 +671,7 @@ class TextImporter {
     }
 
     void addCidEntry(const CidEntry& entry) {
-        if (block_.cidEntries.size() - cidStart_ >= kMaxRunLength) {
+        if (block_.cidEntries.size() - cidStart_ >= kMaxListLength) {
             return;
         }
         block_.cidEntries.push_back(entry);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "BinaryFormat.h"
+
 namespace norvane_private {
 
 class RefCountObj {
@@ -66,8 +68,6 @@ struct CharRecord {
     std::uint32_t cidStart = 0;
 };
 
-constexpr int kReadingLists = 4;  // kHanyuPinlu, kJapaneseKun, kJapaneseOn, kMandarin
-
 struct ReadingSet {
     std::array<std::uint8_t, kReadingLists> counts{};  // strings per list
     std::uint32_t firstReading = 0;                    // start of the run in RangeBlock::readings
@@ -97,6 +97,14 @@ struct RangeBlock {
         return static_cast<std::size_t>(static_cast<std::int64_t>(cp) - first);
     }
 };
+
+// Code point of entry i of a block's lists. Computed modulo 2^32: a damaged
+// file may hold more entries than its range, and a code point near the top
+// of the signed range must not overflow.
+inline std::int32_t codePointAt(const RangeBlock& block, std::size_t i) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(block.first) +
+                                     static_cast<std::uint32_t>(i));
+}
 
 // The CID table covers CIDs 1124 to 23057, the last CID of Japan1-6; CID 656
 // shares the slot of CID 1124.

@@ -123,27 +123,32 @@ const StatusCase kStatusCases[] = {
      "{\"cid\":5,\"codepoint\":null,\"character\":null}\n]\n",
      ""},
     {"info",
-     {"info"},
+     {"info", "--db", kSample.c_str()},
      "",
      0,
      "(Unihan text, Unicode 15.0.0)\nversion               1.4\nblocks                6\n",
      ""},
-    {"dump", {"dump"}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
+    {"dump", {"dump", "--db", kSample.c_str()}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
     {"find by radical and strokes",
-     {"find", "--radical", "1", "--strokes", "1"},
+     {"find", "--db", kSample.c_str(), "--radical", "1", "--strokes", "1"},
      "",
      0,
      "U+4E01\t丁\n",
      ""},
-    {"find, nothing found", {"find", "--radical", "1", "--total-strokes", "99"}, "", 1, "", ""},
+    {"find, nothing found",
+     {"find", "--db", kSample.c_str(), "--radical", "1", "--total-strokes", "99"},
+     "",
+     1,
+     "",
+     ""},
     {"find by reading in one list",
-     {"find", "--reading", "ICHI", "--list", "kJapaneseOn"},
+     {"find", "--db", kSample.c_str(), "--reading", "ICHI", "--list", "kJapaneseOn"},
      "",
      0,
      "U+4E00\t一\n",
      ""},
     {"find by CID, any source",
-     {"find", "--cid", "3056", "--source", "any"},
+     {"find", "--db", kSample.c_str(), "--cid", "3056", "--source", "any"},
      "",
      0,
      "U+8FBB\t辻\n",
@@ -161,7 +166,7 @@ const StatusCase kStatusCases[] = {
      "[\n{\"codepoint\":\"U+4E00\"",
      ""},
     {"export as CSV",
-     {"export", "--format", "csv", "U+4E00"},
+     {"export", "--db", kSample.c_str(), "--format", "csv", "U+4E00"},
      "",
      0,
      "codepoint,character,found,kRSUnicode,kRSKangXi,kRSKanWa,kRSKorean,kRSJapanese,"
@@ -480,10 +485,10 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     const std::string binary = (dir.path() / "sample.bin").string();
     ASSERT_EQ(run({"build", "-o", binary, kSample}).status, 0);
     const std::vector<std::string> chars = {"U+3402", "一", "U+8FBB", "U+20000", "U+F900"};
-    std::vector<std::string> fromText = {"query", "--json"};
+    std::vector<std::string> fromText = {"query", "--db", kSample, "--json"};
     fromText.insert(fromText.end(), chars.begin(), chars.end());
     std::vector<std::string> fromBinary = fromText;
-    fromBinary.insert(fromBinary.begin() + 1, {"--db", binary});
+    fromBinary[2] = binary;
     const ProcessResult text = run(fromText);
     const ProcessResult bin = run(fromBinary);
     EXPECT_EQ(text.status, 0);
@@ -495,7 +500,7 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     EXPECT_EQ(run({"dump", "--db", binary}).out, readText(listing));
     EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).out, readText(listing));
     // info reads the same database either way.
-    const ProcessResult infoText = run({"info"});
+    const ProcessResult infoText = run({"info", "--db", kSample});
     const ProcessResult infoBinary = run({"info", "--db", binary});
     EXPECT_EQ(infoText.out.substr(infoText.out.find('\n')),
               infoBinary.out.substr(infoBinary.out.find('\n')));
@@ -563,8 +568,8 @@ TEST_F(CliProcess, NoTemporaryFileOutlivesACommand) {
     ScopedEnvironment tempVariable("TEMP", temp.path().string());
     EXPECT_EQ(run({"build", "-o", out.file("s.bin"), kSample}).status, 0);
     EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).status, 0);
-    EXPECT_EQ(run({"dump"}).status, 0);
-    EXPECT_EQ(run({"info"}).status, 0);
+    EXPECT_EQ(run({"dump", "--db", kSample}).status, 0);
+    EXPECT_EQ(run({"info", "--db", kSample}).status, 0);
     EXPECT_EQ(run({"build", "-o", out.file("s.bin"), out.file("missing.txt")}).status, 2);
     EXPECT_EQ(temp.entries(), std::vector<std::string>{});
     EXPECT_EQ(out.entries(), std::vector<std::string>{"s.bin"});

@@ -1,0 +1,136 @@
+// The reader of the binary format: what it decodes from an image in either
+// byte order, and where and why it stops on an image that is cut or damaged.
+#include "BinaryFormat.h"  // first: the header must stand on its own
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BinaryTestSupport.h"
+
+using namespace norvane_private;
+using varnok_test::BinaryImage;
+
+namespace {
+
+// Everything a walk hands out, flattened to numbers and strings.
+struct Transcript {
+    std::vector<std::string> lines;
+
+    void header(const ImageHeader& h) {
+        add("header", {h.bigEndian, h.versionFirst, h.versionSecond, h.blockCount});
+    }
+    void blockHead(std::size_t b, const ImageBlockHead& h) {
+        add("block " + std::to_string(b), {h.first, h.last, h.records, h.readingSets, h.hanYu});
+    }
+    void record(std::size_t i, const RecordView& r) {
+        std::vector<long> numbers = {r.totalStrokes(), r.sourceFlags(), r.radStrokeCount(),
+                                     r.cidCount()};
+        for (std::size_t k = 0; k < r.radStrokeCount(); ++k) {
+            numbers.insert(numbers.end(), {r.radStroke(k).radical, r.radStroke(k).residual});
+        }
+        for (std::size_t k = 0; k < r.cidCount(); ++k) {
+            const CidValue c = r.cidEntry(k);
+            numbers.insert(numbers.end(), {c.cid, c.radical, c.formStrokes, c.residual});
+        }
+        add("record " + std::to_string(i), numbers);
+    }
+    void readingSet(std::size_t i, const ReadingSetView& s) {
+        std::string line = "set " + std::to_string(i) + ":";
+        s.forEachString([&](int list, const char* text, std::size_t length) {
+            line += " " + std::to_string(list) + "=" + std::string(text, length);
+        });
+        lines.push_back(line);
+    }
+    void dictionaryPosition(std::size_t i, const HanYuValue& v) {
+        add("hanyu " + std::to_string(i), {v.volume, v.page, v.position, v.isVirtual});
+    }
+    void add(const std::string& what, std::vector<long> numbers) {
+        std::string line = what + ":";
+        for (long n : numbers) {
+            line += " " + std::to_string(n);
+        }
+        lines.push_back(line);
+    }
+};
+
+}  // namespace
+
+TEST(BinaryFormat, WalkDecodesTheExampleInEitherByteOrder) {
+    const std::vector<std::string> expected = {"header: 0 1 4 1", "block 0: 19968 19968 1 1 1",
+                                               "record 0: 1 35 2 1 1 0 1 0 1124 1 1 0",
+                                               "set 0: 1=ICHI", "hanyu 0: 1 1 1 0"};
+    for (bool big : {false, true}) {
+        const std::string bytes = varnok_test::exampleImage(big).bytes();
+        Transcript t;
+        const ImageWalkEnd end = walkImage(bytes.data(), bytes.size(), t);
+        EXPECT_EQ(end.fault, ImageFault::None);
+        EXPECT_EQ(end.offset, 67u);
+        std::vector<std::string> wanted = expected;
+        wanted[0] = big ? "header: 1 1 4 1" : "header: 0 1 4 1";
+        EXPECT_EQ(t.lines, wanted) << "big-endian: " << big;
+    }
+}
+
+TEST(BinaryFormat, WhereAndWhyAnImageStopsBeingReadable) {
+    const std::string example = varnok_test::exampleImage().bytes();  // 67 bytes
+    std::string wrongMagic = example;
+    wrongMagic[18] = 'Y';
+    BinaryImage longString;
+    longString.header(1, 4, 1).blockHead(0, 0, 0, 1, 0).u8(0).u8(2).u8(0).u8(0).str("ab");
+    longString.u8(200).raw("xyz");
+    struct Case {
+        const char* description;
+        std::string bytes;
+        ImageFault fault;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"empty", "", ImageFault::ShortMagic, 0},
+        {"18 bytes", example.substr(0, 18), ImageFault::ShortMagic, 0},
+        {"wrong last magic byte", wrongMagic, ImageFault::WrongMagic, 0},
+        {"19 bytes", example.substr(0, 19), ImageFault::EndsAfterMagic, 0},
+        {"25 bytes", example.substr(0, 25), ImageFault::EndsInHeader, 0},
+        {"inside the block head", example.substr(0, 39), ImageFault::EndsInBlockHead, 26},
+        {"inside the record head", example.substr(0, 42), ImageFault::EndsInRecord, 40},
+        {"inside the record's CID entry", example.substr(0, 52), ImageFault::EndsInRecord, 40},
+        {"inside the reading set's counts", example.substr(0, 55), ImageFault::EndsInReadingSet,
+         53},
+        {"inside the reading set's string", example.substr(0, 61), ImageFault::EndsInReadingSet,
+         53},
+        {"a string longer than what is left", longString.bytes(), ImageFault::EndsInReadingSet, 40},
+        {"inside the dictionary position", example.substr(0, 66),
+         ImageFault::EndsInDictionaryPosition, 62},
+        {"whole", example, ImageFault::None, 67},
+        {"trailing bytes are not read", example + "tail", ImageFault::None, 67},
+        {"more blocks counted than present", BinaryImage().header(1, 4, 2).bytes(),
+         ImageFault::EndsInBlockHead, 26},
+    };
+    for (const Case& c : cases) {
+        Transcript ignored;
+        const ImageWalkEnd end = walkImage(c.bytes.data(), c.bytes.size(), ignored);
+        EXPECT_EQ(end.fault, c.fault) << c.description;
+        EXPECT_EQ(end.offset, c.offset) << c.description;
+    }
+}
+
+TEST(BinaryFormat, ReaderStaysAtTheFaultAndNamesIt) {
+    const std::string cut = varnok_test::exampleImage().bytes().substr(0, 45);
+    ImageReader in(cut.data(), cut.size());
+    ImageHeader header;
+    ImageBlockHead head;
+    RecordView record;
+    ASSERT_TRUE(in.readHeader(header));
+    ASSERT_TRUE(in.readBlockHead(head));
+    EXPECT_FALSE(in.readRecord(record));
+    EXPECT_EQ(in.fault(), ImageFault::EndsInRecord);
+    EXPECT_EQ(in.faultOffset(), 40u);
+    EXPECT_STREQ(in.faultReason(), "ends inside a character record");
+    // A later read fails too and keeps the first fault.
+    HanYuValue ref;
+    EXPECT_FALSE(in.readDictionaryPosition(ref));
+    EXPECT_EQ(in.fault(), ImageFault::EndsInRecord);
+    EXPECT_EQ(in.offset(), 40u);
+    EXPECT_EQ(in.remaining(), 5u);
+}
