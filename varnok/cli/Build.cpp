@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Commands.h"
-#include "ImageCheck.h"
 #include "Platform.h"
 #include "Report.h"
 #include "TempFiles.h"
@@ -142,28 +141,15 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
     if (!counts) {
         return;
     }
+    // The written image states the counts exactly.
     TempFile image(".bin");
-    varnok_tooling::ImageSummary summary;
-    std::vector<unsigned char> bytes;
-    if (mgr.write(image.mutablePath(), 1) == 0) {
-        std::FILE* in = std::fopen(image.path().c_str(), "rb");
-        for (int c; in != nullptr && (c = std::fgetc(in)) != EOF;) {
-            bytes.push_back(static_cast<unsigned char>(c));
-        }
-        if (in != nullptr) {
-            std::fclose(in);
-        }
+    if (mgr.write(image.mutablePath(), 1) != 0) {
+        return;
     }
-    varnok_tooling::checkBinaryImage(bytes.data(), bytes.size(), summary);
-    varnok_tooling::Database described;
-    described.path = "(built)";
-    described.blocks = summary.blocks;
-    described.counts = summary.counts;
-    const std::string info = formatInfo(described);
-    // From the code points on: the counts, without the block list.
-    std::fprintf(stderr, "read%s:\n%s",
+    const varnok_tooling::Database built = varnok_tooling::openDatabase(image.path());
+    std::fprintf(stderr, "varnok-cli: read%s:\nblocks                %s\n%s",
                  stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
-                 info.substr(info.find("code points")).c_str());
+                 withThousands(built.blocks.size()).c_str(), formatCounts(built.counts).c_str());
 }
 
 void copyToStdout(const std::string& path) {

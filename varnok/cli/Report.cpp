@@ -124,8 +124,11 @@ std::string formatInfo(const tooling::Database& db) {
                       withThousands(span).c_str(), span == 1 ? "" : "s");
         out += row;
     }
-    const tooling::DatabaseCounts& c = db.counts;
-    out += "code points           " + withThousands(c.codePoints) + "\n";
+    return out + formatCounts(db.counts);
+}
+
+std::string formatCounts(const tooling::DatabaseCounts& c) {
+    std::string out = "code points           " + withThousands(c.codePoints) + "\n";
     out += "radical-stroke values " + withThousands(c.radicalStrokeValues) + "\n";
     out += "CID entries           " + withThousands(c.cidEntries) + "\n";
     std::string perList;

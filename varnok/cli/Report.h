@@ -15,6 +15,10 @@ std::string formatReadable(const varnok_tooling::CharacterData& data);
 // What `info` prints: the file, its form, version, blocks and counts.
 std::string formatInfo(const varnok_tooling::Database& db);
 
+// The counts that close `info`: code points, radical-stroke values, CID
+// entries, readings per list, HanYu positions.
+std::string formatCounts(const varnok_tooling::DatabaseCounts& counts);
+
 // 12,345
 std::string withThousands(std::uint64_t n);
 
