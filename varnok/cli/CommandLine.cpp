@@ -203,7 +203,13 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
         outcome.exitNow = kExitSuccess;
         return outcome;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "varnok-cli: %s\nTry 'varnok-cli --help'.\n", e.what());
+        // A word where the command should stand is an unknown command.
+        const std::vector<std::string> extra = app.remaining();
+        const bool noCommand = app.get_subcommands().empty() && !extra.empty() &&
+                               !extra.front().empty() && extra.front()[0] != '-';
+        const std::string message =
+            noCommand ? "unknown command '" + extra.front() + "'" : std::string(e.what());
+        std::fprintf(stderr, "varnok-cli: %s\nTry 'varnok-cli --help'.\n", message.c_str());
         outcome.exitNow = kExitFailure;
         return outcome;
     }
@@ -212,6 +218,15 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
         return outcome;
     }
     line.command = chosenCommand(commands);
+    const varnok_tooling::FindQuery& q = line.find;
+    if (line.command == Command::kFind && !q.radical && !q.strokes && !q.totalStrokes &&
+        !q.reading && !q.cid) {
+        std::fprintf(stderr,
+                     "varnok-cli: find: give at least one of --radical, --strokes, "
+                     "--total-strokes, --reading, --cid\nTry 'varnok-cli find --help'.\n");
+        outcome.exitNow = kExitFailure;
+        return outcome;
+    }
     if (line.command == Command::kNone) {
         std::fprintf(stderr, "varnok-cli: no command given\nTry 'varnok-cli --help'.\n");
         outcome.exitNow = kExitFailure;
