@@ -152,23 +152,6 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
                  withThousands(built.blocks.size()).c_str(), formatCounts(built.counts).c_str());
 }
 
-void copyToStdout(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        throw ToolingError("cannot read " + path);
-    }
-    setBinaryMode(stdout);
-    std::vector<char> buffer(64 * 1024);
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-        if (std::fwrite(buffer.data(), 1, got, stdout) != got) {
-            break;
-        }
-    }
-    std::fclose(in);
-    finishOut();
-}
-
 }  // namespace
 
 int runBuild(const CommandLine& line) {

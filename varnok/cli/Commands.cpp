@@ -36,9 +36,10 @@ int forEachOperand(const std::vector<std::string>& operands, Visit visit) {
         }
     };
     const auto fromStdin = [&] {
-        forEachInputToken(std::cin, [&](const std::string& token, unsigned long index) {
+        std::string token;
+        for (unsigned long index = 1; std::cin >> token; ++index) {
             visitToken(token, "standard input, token " + std::to_string(index) + ": ");
-        });
+        }
     };
     if (operands.empty()) {
         fromStdin();
@@ -135,16 +136,7 @@ int runDump(tooling::Database& db) {
     if (db.mgr.write(listing.mutablePath(), 0) != 0) {
         throw tooling::ToolingError("dump: cannot write the listing to " + listing.path());
     }
-    std::FILE* in = std::fopen(listing.path().c_str(), "rb");
-    if (in == nullptr) {
-        throw tooling::ToolingError("dump: cannot read " + listing.path());
-    }
-    std::vector<char> buffer(64 * 1024);
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
-           std::fwrite(buffer.data(), 1, got, stdout) == got) {
-    }
-    std::fclose(in);
+    copyToStdout(listing.path());
     return kExitSuccess;
 }
 
@@ -209,6 +201,21 @@ std::string chosenDatabasePath(const CommandLine& line, const std::string& exePa
         return fromEnvironment;
     }
     return bundledDatabasePath(exePath);
+}
+
+void copyToStdout(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        throw tooling::ToolingError("cannot read " + path);
+    }
+    setBinaryMode(stdout);
+    std::vector<char> buffer(64 * 1024);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
+           std::fwrite(buffer.data(), 1, got, stdout) == got) {
+    }
+    std::fclose(in);
+    finishOut();
 }
 
 void writeOut(const std::string& text) {

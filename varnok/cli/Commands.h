@@ -27,6 +27,8 @@ int runBuild(const CommandLine& line);
 
 // Writes text to standard output; throws ToolingError when it cannot.
 void writeOut(const std::string& text);
+// Copies a file to standard output, byte for byte; throws ToolingError.
+void copyToStdout(const std::string& path);
 // Flushes standard output; throws ToolingError when the output failed.
 void finishOut();
 

@@ -3,6 +3,8 @@
 
 #include <utf8.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 
@@ -14,19 +16,6 @@ namespace {
 
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // "U+", "u+", "0x" or "0X": the text names a code point, well formed or not.
 bool hasNotationPrefix(const std::string& text) {
     return text.size() >= 2 && (((text[0] == 'U' || text[0] == 'u') && text[1] == '+') ||
@@ -34,17 +23,12 @@ bool hasNotationPrefix(const std::string& text) {
 }
 
 std::optional<char32_t> parseNotation(const std::string& text) {
-    if (!hasNotationPrefix(text) || text.size() < 3 || text.size() > 8) {
+    const auto isHex = [](unsigned char c) { return std::isxdigit(c) != 0; };
+    if (!hasNotationPrefix(text) || text.size() < 3 || text.size() > 8 ||
+        !std::all_of(text.begin() + 2, text.end(), isHex)) {
         return std::nullopt;
     }
-    char32_t value = 0;
-    for (std::size_t i = 2; i < text.size(); ++i) {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<char32_t>(digit);
-    }
+    const auto value = static_cast<char32_t>(std::stoul(text.substr(2), nullptr, 16));
     if (value > kMaxCodePoint) {
         return std::nullopt;
     }

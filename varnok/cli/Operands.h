@@ -35,21 +35,6 @@ std::string printableForm(char32_t cp);
 // that it may be shown in a message.
 std::string shownSafely(const std::string& text);
 
-// Splits standard input into whitespace-separated tokens, calling visit on
-// each with its number from 1.
-template <typename Visit>
-void forEachInputToken(std::istream& in, Visit visit);
-
 }  // namespace varnok_cli
-
-#include <istream>
-
-template <typename Visit>
-void varnok_cli::forEachInputToken(std::istream& in, Visit visit) {
-    std::string token;
-    for (unsigned long index = 1; in >> token; ++index) {
-        visit(token, index);
-    }
-}
 
 #endif  // VARNOK_CLI_OPERANDS_H
