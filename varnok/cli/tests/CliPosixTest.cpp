@@ -94,4 +94,12 @@ TEST_P(CliEnds, LeaveNoFileBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CliEnds, testing::ValuesIn(kEndCases), DescriptionName());
 
+TEST(CliDevices, AnEndlessDeviceIsNoDatabase) {
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        const ProcessResult r = runProgram(kTool, {"info", "--db", device});
+        EXPECT_EQ(r.status, 2) << device;
+        EXPECT_TRUE(contains(r.err, "not a varnok database or Unihan text")) << r.err;
+    }
+}
+
 }  // namespace

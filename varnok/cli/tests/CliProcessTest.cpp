@@ -253,6 +253,8 @@ std::vector<RefusedCase> refusedCases() {
     return {
         {"random bytes", noise, kNotADatabase.c_str()},
         {"an empty file", "", kNotADatabase.c_str()},
+        {"text with a NUL byte", "U+4E00\tkRSUnicode\t1.0\n" + std::string(1, '\0'),
+         kNotADatabase.c_str()},
         {"a password file", "root:x:0:0:root:/root:/bin/bash\n", kNotADatabase.c_str()},
         {"a zip archive", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
          kNotADatabase.c_str()},
