@@ -172,6 +172,9 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
     CommandLine& line = outcome.line;
     CLI::App app("Command-line access to a varnok database of CJK ideograph properties.",
                  "varnok-cli");
+    // The same options on every system; a path beginning with '/' is a
+    // path, not an option, on Windows too. Set before the commands inherit it.
+    app.allow_windows_style_options(false);
     app.add_option(
            "--db", line.db,
            "the database: a binary database or Unihan text; default: $VARNOK_DB, else " + defaultDb)
