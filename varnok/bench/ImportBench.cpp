@@ -1,24 +1,18 @@
-// The text import of the real database and every query over all of its code
-// points. Each benchmark skips with a message when NORVANE_UNIHAN_FILE names
-// no readable file.
+// The text import of the real database, timed alone, and every query over all
+// of its code points. (LoadTableBench.cpp sets the import beside the loads.) Each benchmark skips
+// with a message when NORVANE_UNIHAN_FILE names no readable file.
 //
 //   NORVANE_UNIHAN_FILE=unihan-15.0-merged.txt build/bin/varnok_bench
 #include <benchmark/benchmark.h>
 #include <varnok/VarnokMgr.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-#include <malloc.h>
-#define VARNOK_BENCH_HEAP 1
-#endif
 
 using norvane::VarnokMgr;
 
@@ -61,16 +55,6 @@ bool importInto(VarnokMgr& mgr, const std::string& path) {
     return mgr.readVarnok(&copy[0]) == 0;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void BM_FgetsPass(benchmark::State& state) {
     if (unihanFile().empty()) {
         state.SkipWithError(kNoFile);
@@ -99,60 +83,6 @@ void BM_Import(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-
-// The import and the fgets pass taken turn about, so that both meet the same
-// load of the machine; reports their medians and the ratio of the medians.
-void BM_ImportToFgetsRatio(benchmark::State& state) {
-    if (unihanFile().empty()) {
-        state.SkipWithError(kNoFile);
-        return;
-    }
-    std::vector<double> fgetsTimes;
-    std::vector<double> importTimes;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(fgetsPass(unihanFile()));
-        auto middle = std::chrono::steady_clock::now();
-        {
-            VarnokMgr mgr;
-            importInto(mgr, unihanFile());
-            auto end = std::chrono::steady_clock::now();
-            fgetsTimes.push_back(seconds(middle - start));
-            importTimes.push_back(seconds(end - middle));
-        }
-    }
-    const double fgetsMedian = median(fgetsTimes);
-    const double importMedian = median(importTimes);
-    state.counters["fgets_ms"] = fgetsMedian * 1e3;
-    state.counters["import_ms"] = importMedian * 1e3;
-    state.counters["ratio"] = importMedian / fgetsMedian;
-}
-BENCHMARK(BM_ImportToFgetsRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
-
-void BM_ImportedHeap(benchmark::State& state) {
-    if (unihanFile().empty()) {
-        state.SkipWithError(kNoFile);
-        return;
-    }
-#ifdef VARNOK_BENCH_HEAP
-    double mib = 0;
-    for (auto _ : state) {
-        // Bytes in use, from the heap and from mapped chunks, before the
-        // handle is made and after the import has finished.
-        const struct mallinfo2 before = mallinfo2();
-        VarnokMgr mgr;
-        importInto(mgr, unihanFile());
-        const struct mallinfo2 after = mallinfo2();
-        const double used = static_cast<double>(after.uordblks + after.hblkhd) -
-                            static_cast<double>(before.uordblks + before.hblkhd);
-        mib = used / (1024.0 * 1024.0);
-    }
-    state.counters["heap_MiB"] = mib;
-#else
-    state.SkipWithError("heap use is measured with glibc's mallinfo2 only");
-#endif
-}
-BENCHMARK(BM_ImportedHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The imported database and its code points, ascending and shuffled.
 struct Database {

@@ -13,6 +13,7 @@
 //   reader.readRecord(record)             // one character record (RecordView)
 //   reader.readReadingSet(set)            // one reading set (ReadingSetView)
 //   reader.readDictionaryPosition(ref)    // one dictionary position (HanYuValue)
+//   reader.readDictionaryPositions(n, at) // n of them as stored, in one step
 //   reader.offset(), reader.remaining()   // where the cursor stands, what is left
 //   reader.fault(), reader.faultOffset(), reader.faultReason()
 //   walkImage(bytes, size, visitor)       // the whole image in file order
@@ -41,6 +42,7 @@
 #ifndef VARNOK_SRC_BINARYFORMAT_H
 #define VARNOK_SRC_BINARYFORMAT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -299,6 +301,20 @@ class ImageReader {
         ref = HanYuValue{pos_[0], loadU16(pos_ + 1, bigEndian_), pos_[3], pos_[4]};
         pos_ += kHanYuSize;
         return true;
+    }
+
+    // The next count dictionary positions as stored (5 bytes each), in one
+    // step: returns how many lie whole within the image, with their bytes at
+    // first; when that is fewer than count, the fault is set at the first
+    // one cut off.
+    std::size_t readDictionaryPositions(std::size_t count, const unsigned char*& first) {
+        first = pos_;
+        const std::size_t whole = ok() ? std::min(count, remaining() / kHanYuSize) : 0;
+        pos_ += kHanYuSize * whole;
+        if (whole < count) {
+            fail(ImageFault::EndsInDictionaryPosition);
+        }
+        return whole;
     }
 
     // The byte order the header named (little-endian before readHeader).

@@ -3,8 +3,8 @@
 // Both forms come from one traversal: one serialiser per level (database,
 // block, character record, reading set, dictionary position), each given the
 // output and the form to produce. The output is gathered in memory and the
-// file is written in one piece, so a database that cannot be written (beyond
-// the format's limits, or inconsistent) is refused before any file is opened.
+// file is written in one piece, so a database that the binary file cannot
+// hold (beyond the format's limits) is refused before any file is opened.
 #include <charconv>
 #include <fstream>
 #include <string>
@@ -39,7 +39,12 @@ class Output {
         u16(static_cast<std::uint16_t>(v));
         u16(static_cast<std::uint16_t>(v >> 16));
     }
-    void raw(const char* p, std::size_t n) { bytes_.append(p, n); }
+    void raw(const char* p, std::size_t n) {
+        if (n > 0) {
+            bytes_.append(p, n);
+        }
+    }
+    void raw(const unsigned char* p, std::size_t n) { raw(reinterpret_cast<const char*>(p), n); }
 
     void text(const char* s) { bytes_.append(s); }
     void ch(char c) { bytes_.push_back(c); }
@@ -69,116 +74,90 @@ void lineStart(Output& out, std::int32_t cp, const char* field) {
     out.ch('\t');
 }
 
-void writeRadStrokeValue(Output& out, const RadStroke& rs) {
+void writeRadStrokeValue(Output& out, const RadStrokeValue& rs) {
     out.decimal(rs.radical);
     out.ch('.');
     out.decimal(rs.residual);
 }
 
-void writeRecord(Output& out, Form form, const RangeBlock& block, const CharRecord& rec,
-                 std::int32_t cp) {
-    const RadStroke* radStrokes = block.radStrokes.data() + rec.radStrokeStart;
-    const CidEntry* cids = block.cidEntries.data() + rec.cidStart;
-
-    if (form == Form::Binary) {
-        out.u8(rec.totalStrokes);
-        out.u8(rec.sourceFlags);
-        out.u8(rec.numRadStrokes);
-        out.u8(rec.numCids);
-        for (unsigned i = 0; i < rec.numRadStrokes; ++i) {
-            out.u8(radStrokes[i].radical);
-            out.u8(radStrokes[i].residual);
-        }
-        // In the file the CID leads its entry.
-        for (unsigned i = 0; i < rec.numCids; ++i) {
-            out.u16(cids[i].cid);
-            out.u8(cids[i].radical);
-            out.u8(cids[i].formStrokes);
-            out.u8(cids[i].residual);
-        }
-        return;
-    }
-
+// A record's lines in the listing. (In the binary file a block's records are
+// written as stored, in one piece: see writeBlock.)
+void listRecord(Output& out, const CharRecord& rec, std::int32_t cp) {
     // The k-th radical-stroke entry belongs to the k-th source whose flag bit
     // (0 to 4) is set. An entry left over after the last such source is the
     // second kRSUnicode value; it is shown on the kRSUnicode line instead.
     unsigned source = 0;
-    for (unsigned i = 0; i < rec.numRadStrokes; ++i) {
-        while (source <= kLastRadStrokeSource && !(rec.sourceFlags & (1u << source))) {
+    for (std::size_t i = 0; i < rec.radStrokeCount(); ++i) {
+        while (source <= kLastRadStrokeSource && !(rec.sourceFlags() & (1u << source))) {
             ++source;
         }
         if (source > kLastRadStrokeSource) {
             break;
         }
         lineStart(out, cp, kPropertyNames[source]);
-        writeRadStrokeValue(out, radStrokes[i]);
-        if (source == 0 && (rec.sourceFlags & kFlagSecondUnicode)) {
+        writeRadStrokeValue(out, rec.radStroke(i));
+        if (source == 0 && (rec.sourceFlags() & kFlagSecondUnicode)) {
             out.ch(' ');
-            writeRadStrokeValue(out, radStrokes[rec.numRadStrokes - 1]);
+            writeRadStrokeValue(out, rec.radStroke(rec.radStrokeCount() - 1));
         }
         out.ch('\n');
         ++source;
     }
-    if (rec.numCids > 0) {
+    if (rec.cidCount() > 0) {
         lineStart(out, cp, kPropertyNames[norvane::kRSZefra_Japan1_6]);
-        for (unsigned i = 0; i < rec.numCids; ++i) {
+        for (std::size_t i = 0; i < rec.cidCount(); ++i) {
+            const CidValue c = rec.cidEntry(i);
             // The Unicode data marks the first glyph "C" and its variants "V".
             out.ch(i == 0 ? 'C' : 'V');
             out.ch('+');
-            out.decimal(cids[i].cid);
+            out.decimal(c.cid);
             out.ch('+');
-            out.decimal(cids[i].radical);
+            out.decimal(c.radical);
             out.ch('.');
-            out.decimal(cids[i].formStrokes);
+            out.decimal(c.formStrokes);
             out.ch('.');
-            out.decimal(cids[i].residual);
+            out.decimal(c.residual);
             out.ch(' ');
         }
         out.ch('\n');
     }
-    if (rec.totalStrokes != 0) {
+    if (rec.totalStrokes() != 0) {
         lineStart(out, cp, kPropertyNames[norvane::kTotalStrokes]);
-        out.decimal(rec.totalStrokes);
+        out.decimal(rec.totalStrokes());
         out.ch('\n');
     }
 }
 
-void writeReadingSet(Output& out, Form form, const RangeBlock& block, const ReadingSet& set,
-                     std::int32_t cp) {
+void writeReadingSet(Output& out, Form form, const ReadingSet& set, std::int32_t cp) {
     if (form == Form::Binary) {
-        for (std::uint8_t count : set.counts) {
-            out.u8(count);
+        // Counts and lengths were checked to fit their bytes.
+        for (int list = 0; list < kReadingLists; ++list) {
+            out.u8(static_cast<std::uint8_t>(set.count(list)));
         }
+        set.forEachString(0, kReadingLists - 1, [&out](int, const char* text, std::size_t length) {
+            out.u8(static_cast<std::uint8_t>(length));
+            out.raw(text, length);
+        });
+        return;
     }
-    const std::string* reading = block.readings.data() + set.firstReading;
     for (int list = 0; list < kReadingLists; ++list) {
-        const unsigned count = set.counts[static_cast<std::size_t>(list)];
-        if (form == Form::Binary) {
-            for (unsigned i = 0; i < count; ++i, ++reading) {
-                out.u8(static_cast<std::uint8_t>(reading->size()));
-                out.raw(reading->data(), reading->size());
-            }
-        } else if (count > 0) {
-            lineStart(out, cp, kPropertyNames[norvane::kHanyuPinlu + list]);
-            for (unsigned i = 0; i < count; ++i, ++reading) {
-                if (i > 0) {
-                    out.ch(' ');
-                }
-                out.raw(reading->data(), reading->size());
-            }
-            out.ch('\n');
+        if (set.count(list) == 0) {
+            continue;
         }
+        lineStart(out, cp, kPropertyNames[norvane::kHanyuPinlu + list]);
+        bool first = true;
+        set.forEachString(list, list, [&](int, const char* text, std::size_t length) {
+            if (!first) {
+                out.ch(' ');
+            }
+            first = false;
+            out.raw(text, length);
+        });
+        out.ch('\n');
     }
 }
 
-void writeHanYu(Output& out, Form form, const HanYuRef& ref, std::int32_t cp) {
-    if (form == Form::Binary) {
-        out.u8(ref.volume);
-        out.u16(ref.page);
-        out.u8(ref.position);
-        out.u8(ref.isVirtual);
-        return;
-    }
+void writeHanYu(Output& out, const HanYuValue& ref, std::int32_t cp) {
     // The listing has always labelled this line kRHanYu; readers of listings
     // match that label, so it stays.
     lineStart(out, cp, "kRHanYu");
@@ -194,18 +173,25 @@ void writeBlock(Output& out, Form form, const RangeBlock& block) {
     if (form == Form::Binary) {
         out.u32(static_cast<std::uint32_t>(block.first));
         out.u32(static_cast<std::uint32_t>(block.last));
-        out.u16(static_cast<std::uint16_t>(block.records.size()));
-        out.u16(static_cast<std::uint16_t>(block.readingSets.size()));
-        out.u16(static_cast<std::uint16_t>(block.hanYu.size()));
+        out.u16(static_cast<std::uint16_t>(block.recordCount()));
+        out.u16(static_cast<std::uint16_t>(block.readingSetCount()));
+        out.u16(static_cast<std::uint16_t>(block.hanYuCount()));
+        // Records and dictionary positions are stored in the file's layout.
+        out.raw(block.recordBytes(), block.recordBytesSize());
+        for (std::size_t i = 0; i < block.readingSetCount(); ++i) {
+            writeReadingSet(out, form, block.readingSet(i), codePointAt(block, i));
+        }
+        out.raw(block.hanYuBytes(), kHanYuSize * block.hanYuCount());
+        return;
     }
-    for (std::size_t i = 0; i < block.records.size(); ++i) {
-        writeRecord(out, form, block, block.records[i], codePointAt(block, i));
+    for (std::size_t i = 0; i < block.recordCount(); ++i) {
+        listRecord(out, block.record(i), codePointAt(block, i));
     }
-    for (std::size_t i = 0; i < block.readingSets.size(); ++i) {
-        writeReadingSet(out, form, block, block.readingSets[i], codePointAt(block, i));
+    for (std::size_t i = 0; i < block.readingSetCount(); ++i) {
+        writeReadingSet(out, form, block.readingSet(i), codePointAt(block, i));
     }
-    for (std::size_t i = 0; i < block.hanYu.size(); ++i) {
-        writeHanYu(out, form, block.hanYu[i], codePointAt(block, i));
+    for (std::size_t i = 0; i < block.hanYuCount(); ++i) {
+        writeHanYu(out, block.hanYu(i), codePointAt(block, i));
     }
 }
 
@@ -222,51 +208,45 @@ void writeDatabase(Output& out, Form form, const VarnokData& data) {
     }
 }
 
-// Checks that every run a record or reading set names lies inside its
-// block's pool, so the serialisers can walk the runs without further tests.
-// For the binary form it also checks the limits of the field widths (the
-// per-record counts are 8-bit fields in memory as well and cannot exceed
-// them) and returns the exact size of the file. Returns false for a database
-// that cannot be written in the form asked for.
-bool checkDatabase(const VarnokData& data, Form form, std::size_t& binarySize) {
-    const bool binary = form == Form::Binary;
-    if (binary && data.blocks.size() > kMaxBlocks) {
+// Size in the binary file of a reading set, or false when a count or a
+// string's length does not fit its byte.
+bool readingSetSize(const ReadingSet& set, std::size_t& size) {
+    bool fits = true;
+    size += kReadingSetHeadSize;
+    for (int list = 0; list < kReadingLists; ++list) {
+        fits = fits && set.count(list) <= kMaxRunLength;
+    }
+    set.forEachString(0, kReadingLists - 1, [&](int, const char*, std::size_t length) {
+        fits = fits && length <= kMaxRunLength;
+        size += 1 + length;
+    });
+    return fits;
+}
+
+// Checks the database against the limits of the binary format's field
+// widths and returns the exact size of its file; false for a database that
+// the file cannot hold. The listing has no such limits.
+bool checkForBinary(const VarnokData& data, std::size_t& binarySize) {
+    if (data.blocks.size() > kMaxBlocks) {
         return false;
     }
     std::size_t size = kHeaderSize;
     for (const RangeBlock& block : data.blocks) {
-        if (binary && (block.records.size() > kMaxBlockListEntries ||
-                       block.readingSets.size() > kMaxBlockListEntries ||
-                       block.hanYu.size() > kMaxBlockListEntries)) {
+        if (block.recordCount() > kMaxBlockListEntries ||
+            block.readingSetCount() > kMaxBlockListEntries ||
+            block.hanYuCount() > kMaxBlockListEntries) {
             return false;
         }
-        size += kBlockHeadSize + kHanYuSize * block.hanYu.size();
-        for (const CharRecord& rec : block.records) {
-            if (rec.radStrokeStart > block.radStrokes.size() ||
-                rec.numRadStrokes > block.radStrokes.size() - rec.radStrokeStart ||
-                rec.cidStart > block.cidEntries.size() ||
-                rec.numCids > block.cidEntries.size() - rec.cidStart) {
+        size += kBlockHeadSize + block.recordBytesSize() + kHanYuSize * block.hanYuCount();
+        // The import keeps every CID entry; the file counts them in a byte.
+        for (std::size_t i = 0; i < block.recordCount(); ++i) {
+            if (block.record(i).cidCount() > kMaxRunLength) {
                 return false;
             }
-            size +=
-                kRecordHeadSize + kRadStrokeSize * rec.numRadStrokes + kCidEntrySize * rec.numCids;
         }
-        for (const ReadingSet& set : block.readingSets) {
-            std::size_t count = 0;
-            for (std::uint8_t c : set.counts) {
-                count += c;
-            }
-            if (set.firstReading > block.readings.size() ||
-                count > block.readings.size() - set.firstReading) {
+        for (std::size_t i = 0; i < block.readingSetCount(); ++i) {
+            if (!readingSetSize(block.readingSet(i), size)) {
                 return false;
-            }
-            size += kReadingSetHeadSize + count;
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t length = block.readings[set.firstReading + i].size();
-                if (binary && length > kMaxRunLength) {
-                    return false;
-                }
-                size += length;
             }
         }
     }
@@ -279,13 +259,13 @@ bool checkDatabase(const VarnokData& data, Form form, std::size_t& binarySize) {
 int VarnokData::write(const char* path, int binary) const {
     const Form form = binary != 0 ? Form::Binary : Form::Listing;
     std::size_t binarySize = 0;
-    if (!checkDatabase(*this, form, binarySize)) {
-        return -1;
-    }
     Output out;
-    // The listing of the real database takes about five times the bytes of
-    // its binary file; reserving a little more spares a reallocation.
-    out.reserve(form == Form::Binary ? binarySize : 6 * binarySize);
+    if (form == Form::Binary) {
+        if (!checkForBinary(*this, binarySize)) {
+            return -1;
+        }
+        out.reserve(binarySize);
+    }
     writeDatabase(out, form, *this);
 
     // The listing is a text file: on systems that mark line ends with more

@@ -2,10 +2,8 @@
 //
 // Every query finds the first block whose range holds the code point and
 // reads entry (cp - first) of one of its lists, and only when that entry
-// exists. The runs that a record names in its block's pools are checked
-// against the pools too, so that a record that does not fit its block (which
-// no import or load should produce) reads as "no value" instead of reading
-// out of bounds.
+// exists. The entries were checked when they were stored (by the import or
+// a load), so reading them needs no further test.
 #include "VarnokData.h"
 
 namespace norvane_private {
@@ -27,76 +25,48 @@ bool locate(const VarnokData& data, int cp, const RangeBlock*& block, std::size_
     return true;
 }
 
-// The character record of cp, or nullptr; block receives its block.
-const CharRecord* recordFor(const VarnokData& data, int cp, const RangeBlock*& block) {
-    std::size_t index = 0;
-    if (!locate(data, cp, block, index) || index >= block->records.size()) {
-        return nullptr;
-    }
-    return &block->records[index];
+// The block of cp and cp's index in it, when the block has a record for cp.
+bool findRecord(const VarnokData& data, int cp, const RangeBlock*& block, std::size_t& index) {
+    return locate(data, cp, block, index) && index < block->recordCount();
 }
 
-const RadStroke* radStrokesOf(const RangeBlock& block, const CharRecord& record) {
-    if (std::size_t{record.radStrokeStart} + record.numRadStrokes > block.radStrokes.size()) {
-        return nullptr;
-    }
-    return block.radStrokes.data() + record.radStrokeStart;
-}
-
-const CidEntry* cidEntriesOf(const RangeBlock& block, const CharRecord& record) {
-    if (std::size_t{record.cidStart} + record.numCids > block.cidEntries.size()) {
-        return nullptr;
-    }
-    return block.cidEntries.data() + record.cidStart;
-}
-
-// Number of set bits.
-int bitCount(unsigned bits) {
-    int count = 0;
-    for (; bits != 0; bits &= bits - 1) {
-        ++count;
-    }
-    return count;
-}
+// Number of set bits of the radical-stroke sources' flags (bits 0 to 4).
+constexpr std::uint8_t kSourceBitCount[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                              1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
 
 // The radical number (wantStrokes false) or the residual strokes (true) of a
 // record under source s; for kRSZefra_Japan1_6 the n-th CID entry's radical
 // or strokes of the radical's form.
-int radicalOrStrokes(const RangeBlock& block, const CharRecord& record, int s, int n,
-                     bool wantStrokes) {
+int radicalOrStrokes(const CharRecord& record, int s, int n, bool wantStrokes) {
     // Sources outside 0 to 7 have no flag bit: no value.
-    if (s < 0 || s > 7 || (record.sourceFlags & (1u << s)) == 0) {
+    if (s < 0 || s > 7 || (record.sourceFlags() & (1u << s)) == 0) {
         return kNoValue;
     }
     if (s == kSourceZefra) {
-        const CidEntry* entries = cidEntriesOf(block, record);
-        if (entries == nullptr || n < 0 || n >= record.numCids) {
+        if (n < 0 || static_cast<std::size_t>(n) >= record.cidCount()) {
             return kNoValue;
         }
-        const CidEntry& entry = entries[n];
+        const CidValue entry = record.cidEntry(static_cast<std::size_t>(n));
         return wantStrokes ? entry.formStrokes : entry.radical;
     }
-    const RadStroke* entries = radStrokesOf(block, record);
-    if (entries == nullptr) {
-        return kNoValue;
-    }
-    int k;
+    std::size_t k;
     if (s == kSourceUnicode && n == 1) {
         // The second kRSUnicode value is the last entry, when there is one;
         // without bit 7 the last entry belongs to another source.
-        if ((record.sourceFlags & kFlagSecondUnicode) == 0 || record.numRadStrokes == 0) {
+        if ((record.sourceFlags() & kFlagSecondUnicode) == 0 || record.radStrokeCount() == 0) {
             return kNoValue;
         }
-        k = record.numRadStrokes - 1;
+        k = record.radStrokeCount() - 1;
     } else {
         // Entries stand in ascending source order: source s's entry follows
         // one entry for each set bit among bits 0 to 4 below bit s.
-        k = bitCount(record.sourceFlags & 0x1Fu & ((1u << s) - 1u));
-        if (k >= record.numRadStrokes) {
+        k = kSourceBitCount[record.sourceFlags() & 0x1Fu & ((1u << s) - 1u)];
+        if (k >= record.radStrokeCount()) {
             return kNoValue;
         }
     }
-    return wantStrokes ? entries[k].residual : entries[k].radical;
+    const RadStrokeValue entry = record.radStroke(k);
+    return wantStrokes ? entry.residual : entry.radical;
 }
 
 // The first answer, in the order of the source preference, of the sources
@@ -104,15 +74,16 @@ int radicalOrStrokes(const RangeBlock& block, const CharRecord& record, int s, i
 // the record serves every slot.
 int byPreference(const VarnokData& data, int cp, int n, bool wantStrokes) {
     const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(data, cp, block);
-    if (record == nullptr) {
+    std::size_t index = 0;
+    if (!findRecord(data, cp, block, index)) {
         return kNoValue;
     }
+    const CharRecord record = block->record(index);
     for (const std::int32_t source : data.sourcePreference) {
         if (source == -1) {
             continue;
         }
-        const int value = radicalOrStrokes(*block, *record, source, n, wantStrokes);
+        const int value = radicalOrStrokes(record, source, n, wantStrokes);
         if (value != kNoValue) {
             return value;
         }
@@ -120,12 +91,40 @@ int byPreference(const VarnokData& data, int cp, int n, bool wantStrokes) {
     return kNoValue;
 }
 
+int byNamedSource(const VarnokData& data, int cp, int source, int n, bool wantStrokes) {
+    const RangeBlock* block = nullptr;
+    std::size_t index = 0;
+    if (!findRecord(data, cp, block, index)) {
+        return kNoValue;
+    }
+    return radicalOrStrokes(block->record(index), source, n, wantStrokes);
+}
+
+// The n-th CID entry of cp's record, when there is one.
+bool cidEntryOf(const VarnokData& data, int cp, int n, CidValue& entry, std::uint8_t& flags) {
+    const RangeBlock* block = nullptr;
+    std::size_t index = 0;
+    if (n < 0 || !findRecord(data, cp, block, index)) {
+        return false;
+    }
+    const CharRecord record = block->record(index);
+    if (static_cast<std::size_t>(n) >= record.cidCount()) {
+        return false;
+    }
+    entry = record.cidEntry(static_cast<std::size_t>(n));
+    flags = record.sourceFlags();
+    return true;
+}
+
+// What a count reports: counts beyond an int's range cannot be told.
+int countAsInt(std::size_t count) {
+    return count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(count);
+}
+
 }  // namespace
 
 int VarnokData::radix(int cp, int source, int n) const {
-    const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(*this, cp, block);
-    return record == nullptr ? kNoValue : radicalOrStrokes(*block, *record, source, n, false);
+    return byNamedSource(*this, cp, source, n, false);
 }
 
 int VarnokData::radix(int cp, int n) const {
@@ -133,9 +132,7 @@ int VarnokData::radix(int cp, int n) const {
 }
 
 int VarnokData::stroke(int cp, int source, int n) const {
-    const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(*this, cp, block);
-    return record == nullptr ? kNoValue : radicalOrStrokes(*block, *record, source, n, true);
+    return byNamedSource(*this, cp, source, n, true);
 }
 
 int VarnokData::stroke(int cp, int n) const {
@@ -144,29 +141,23 @@ int VarnokData::stroke(int cp, int n) const {
 
 int VarnokData::totalStrokes(int cp) const {
     const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(*this, cp, block);
-    return record == nullptr ? kNoValue : record->totalStrokes;
+    std::size_t index = 0;
+    return findRecord(*this, cp, block, index) ? block->record(index).totalStrokes() : kNoValue;
 }
 
 int VarnokData::totalZefraStrokes(int cp, int n) const {
-    const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(*this, cp, block);
-    if (record == nullptr || n < 0 || (record->sourceFlags & kFlagZefra) == 0 ||
-        n >= record->numCids) {
+    CidValue entry;
+    std::uint8_t flags = 0;
+    if (!cidEntryOf(*this, cp, n, entry, flags) || (flags & kFlagZefra) == 0) {
         return kNoValue;
     }
-    const CidEntry* entries = cidEntriesOf(*block, *record);
-    return entries == nullptr ? kNoValue : entries[n].formStrokes + entries[n].residual;
+    return entry.formStrokes + entry.residual;
 }
 
 int VarnokData::getZefraCID(int cp, int n) const {
-    const RangeBlock* block = nullptr;
-    const CharRecord* record = recordFor(*this, cp, block);
-    if (record == nullptr || n < 0 || n >= record->numCids) {
-        return kNoValue;
-    }
-    const CidEntry* entries = cidEntriesOf(*block, *record);
-    return entries == nullptr ? kNoValue : entries[n].cid;
+    CidValue entry;
+    std::uint8_t flags = 0;
+    return cidEntryOf(*this, cp, n, entry, flags) ? entry.cid : kNoValue;
 }
 
 int VarnokData::getNumVals(int cp, int prop) const {
@@ -176,22 +167,22 @@ int VarnokData::getNumVals(int cp, int prop) const {
         return kNoValue;
     }
     if (prop >= kFirstReadingProp && prop <= kLastReadingProp) {
-        if (index >= block->readingSets.size()) {
+        if (index >= block->readingSetCount()) {
             return 0;
         }
-        return block->readingSets[index].counts[static_cast<std::size_t>(prop - kFirstReadingProp)];
+        return countAsInt(block->readingSet(index).count(prop - kFirstReadingProp));
     }
-    if (index >= block->records.size()) {
+    if (index >= block->recordCount()) {
         return 0;
     }
-    const CharRecord& record = block->records[index];
+    const CharRecord record = block->record(index);
     if (prop == kSourceUnicode) {
         // A single kRSUnicode value counts 0: callers ask for n = 1 only
         // when this says 2.
-        return (record.sourceFlags & kFlagSecondUnicode) != 0 ? 2 : 0;
+        return (record.sourceFlags() & kFlagSecondUnicode) != 0 ? 2 : 0;
     }
     if (prop == kSourceZefra) {
-        return record.numCids;
+        return countAsInt(record.cidCount());
     }
     return 0;
 }
@@ -201,31 +192,24 @@ std::vector<std::string>& VarnokData::getPronounceData(std::vector<std::string>&
     const RangeBlock* block = nullptr;
     std::size_t index = 0;
     if (prop < kFirstReadingProp || prop > kLastReadingProp || !locate(*this, cp, block, index) ||
-        index >= block->records.size() || index >= block->readingSets.size()) {
+        index >= block->recordCount() || index >= block->readingSetCount()) {
         return list;
     }
-    const ReadingSet& set = block->readingSets[index];
-    const auto wanted = static_cast<std::size_t>(prop - kFirstReadingProp);
-    std::size_t start = set.firstReading;
-    for (std::size_t i = 0; i < wanted; ++i) {
-        start += set.counts[i];
-    }
-    const std::size_t count = set.counts[wanted];
-    if (start + count > block->readings.size()) {
-        return list;
-    }
-    const auto first = block->readings.begin() + static_cast<std::ptrdiff_t>(start);
-    list.insert(list.end(), first, first + static_cast<std::ptrdiff_t>(count));
+    const int wanted = prop - kFirstReadingProp;
+    const ReadingSet set = block->readingSet(index);
+    set.forEachString(wanted, wanted, [&list](int, const char* text, std::size_t length) {
+        list.emplace_back(text, length);
+    });
     return list;
 }
 
 int VarnokData::getkHanYuData(int cp, int* volume, int* page, int* position, int* isVirtual) const {
     const RangeBlock* block = nullptr;
     std::size_t index = 0;
-    if (!locate(*this, cp, block, index) || index >= block->hanYu.size()) {
+    if (!locate(*this, cp, block, index) || index >= block->hanYuCount()) {
         return kNoValue;
     }
-    const HanYuRef& ref = block->hanYu[index];
+    const HanYuValue ref = block->hanYu(index);
     // A null pointer declines that part instead of crashing the caller.
     if (volume != nullptr) {
         *volume = ref.volume;

@@ -12,6 +12,7 @@
 // that are the int that scanf stores; the records then keep the low 8 or 16
 // bits of it.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,13 +31,6 @@ constexpr std::size_t kMaxLine = 511;
 constexpr std::size_t kMaxToken = 51;
 // Size of one read from the file.
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
-// Most strings a reading list, and most CID entries a character, can hold:
-// the records count them in 8 bits. Further ones are dropped.
-constexpr unsigned kMaxListLength = 255;
-// A block whose pools could outgrow the 32-bit run starts of the records is
-// closed before the next character; the character opens a new block.
-constexpr std::size_t kMaxPoolSize =
-    std::numeric_limits<std::uint32_t>::max() - 4 * kMaxListLength - 16;
 
 // Field numbers with a parse of their own (the others are radical-stroke
 // sources 0 to 4 and reading lists 7 to 10).
@@ -83,11 +77,12 @@ inline int digitValue(char c, bool hex) {
 // conversion, value holds the low 32 bits of the result and the result is
 // true. On failure (no digit) p is unspecified and the scan must stop, as
 // scanf stops.
-bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint32_t& value) {
+bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint32_t& value,
+                 bool skipSpace = true) {
     if (width == 0) {
         width = -1;  // below 0: no limit
     }
-    while (p < end && isSpace(*p)) {
+    while (skipSpace && p < end && isSpace(*p)) {
         ++p;
     }
     if (p == end) {
@@ -159,6 +154,35 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
     return true;
 }
 
+// The common form of a code point, 1 to 8 hexadecimal digits with no sign,
+// space or "0x" before them, converted in one pass: the result scanInteger
+// would give. False, with p unmoved, for any other form.
+bool scanPlainHex(const char*& p, const char* end, std::uint32_t& value) {
+    const char* q = p;
+    std::uint32_t v = 0;
+    for (; q < end && q - p < 8; ++q) {
+        const int digit = digitValue(*q, true);
+        if (digit < 0) {
+            break;
+        }
+        v = v << 4 | static_cast<std::uint32_t>(digit);
+    }
+    if (q == p || (q < end && digitValue(*q, true) >= 0) ||
+        (q - p == 1 && *p == '0' && q < end && (*q == 'x' || *q == 'X'))) {
+        return false;
+    }
+    p = q;
+    value = v;
+    return true;
+}
+
+// A conversion inside a value token, which holds no white space: it skips
+// none, so that it stops where the token ends as a conversion of the token
+// alone would.
+inline bool scanInToken(const char*& p, const char* limit, int width, std::uint32_t& value) {
+    return scanInteger(p, limit, false, width, value, false);
+}
+
 inline bool matchChar(const char*& p, const char* end, char c) {
     if (p < end && *p == c) {
         ++p;
@@ -170,56 +194,52 @@ inline bool matchChar(const char*& p, const char* end, char c) {
 // A radical-stroke value: "%d.%d", or, when the token holds "'." anywhere,
 // the radical number, one or more apostrophes (marks of simplified forms of
 // the radical, passed over), "." and the residual strokes. Numbers that do
-// not convert count as 0.
-RadStroke parseRadStroke(const char* token, std::size_t length) {
-    const char* p = token;
-    const char* end = token + length;
-    RadStroke entry;
+// not convert count as 0. Read in one pass over the token, which begins at p
+// and is read up to limit: an apostrophe right behind the radical can only
+// lead to a residual in the second form; a "." there leads to one in the
+// first form unless "'." stands further on in the token. p is left where the
+// reading stopped, inside the token or at its end.
+RadStrokeValue parseRadStroke(const char*& p, const char* limit) {
+    RadStrokeValue entry;
     std::uint32_t value = 0;
-    if (!scanInteger(p, end, false, 0, value)) {
+    if (!scanInToken(p, limit, 0, value)) {
         return entry;
     }
     entry.radical = static_cast<std::uint8_t>(value);
-    bool hasApostropheDot = false;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        if (token[i] == '\'' && token[i + 1] == '.') {
-            hasApostropheDot = true;
-            break;
+    const bool apostrophe = p < limit && *p == '\'';
+    while (matchChar(p, limit, '\'')) {
+    }
+    if (!matchChar(p, limit, '.') || !scanInToken(p, limit, 0, value)) {
+        return entry;
+    }
+    for (; !apostrophe && p + 1 < limit && !isSpace(*p); ++p) {
+        if (p[0] == '\'' && p[1] == '.') {
+            return entry;  // the second form, which wanted an apostrophe behind the radical
         }
     }
-    if (hasApostropheDot) {
-        if (!matchChar(p, end, '\'')) {
-            return entry;
-        }
-        while (matchChar(p, end, '\'')) {
-        }
-    }
-    if (matchChar(p, end, '.') && scanInteger(p, end, false, 0, value)) {
-        entry.residual = static_cast<std::uint8_t>(value);
-    }
+    entry.residual = static_cast<std::uint8_t>(value);
     return entry;
 }
 
 // A kHanYu value, "%1d%4d.%2d%1d": volume, page, position on the page and
-// virtual flag. Each part that converts replaces its field of ref; the parts
-// from the first that does not convert on leave ref as it was.
-void parseHanYu(const char* token, std::size_t length, HanYuRef& ref) {
-    const char* p = token;
-    const char* end = token + length;
+// virtual flag, from the token at p, read up to limit. Each part that
+// converts replaces its field of ref; the parts from the first that does not
+// convert on leave ref as it was.
+void parseHanYu(const char* p, const char* limit, HanYuValue& ref) {
     std::uint32_t value = 0;
-    if (!scanInteger(p, end, false, 1, value)) {
+    if (!scanInToken(p, limit, 1, value)) {
         return;
     }
     ref.volume = static_cast<std::uint8_t>(value);
-    if (!scanInteger(p, end, false, 4, value)) {
+    if (!scanInToken(p, limit, 4, value)) {
         return;
     }
     ref.page = static_cast<std::uint16_t>(value);
-    if (!matchChar(p, end, '.') || !scanInteger(p, end, false, 2, value)) {
+    if (!matchChar(p, limit, '.') || !scanInToken(p, limit, 2, value)) {
         return;
     }
     ref.position = static_cast<std::uint8_t>(value);
-    if (!scanInteger(p, end, false, 1, value)) {
+    if (!scanInToken(p, limit, 1, value)) {
         return;
     }
     ref.isVirtual = static_cast<std::uint8_t>(value);
@@ -229,8 +249,8 @@ void parseHanYu(const char* token, std::size_t length, HanYuRef& ref) {
 // "%c+%d+%d.%d.%d", the letter, CID, radical, strokes of the radical's form
 // and residual strokes. A CID that does not convert is kept as 0xFFFF, any
 // other number that does not convert as 0.
-CidEntry parseCidEntry(const char* p, const char* end) {
-    CidEntry entry;
+CidValue parseCidEntry(const char* p, const char* end) {
+    CidValue entry;
     entry.cid = 0xFFFF;
     p += 2;  // the letter and its "+"
     std::uint32_t value = 0;
@@ -273,115 +293,114 @@ inline bool namedAt(const char* p, const char* end, const char* name, std::size_
     return static_cast<std::size_t>(end - p) >= length && std::memcmp(p, name, length) == 0;
 }
 
+// The field whose name begins at p (a "k"), or kNoField. No name is a
+// prefix of another, so at most one name begins at a place.
+inline int fieldNamedAt(const char* p, const char* end) {
+    if (end - p < 6) {
+        return kNoField;
+    }
+    switch (p[1]) {
+        case 'R':
+            if (p[2] != 'S') {
+                return kNoField;
+            }
+            switch (p[3]) {
+                case 'U':
+                    return namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
+                case 'K':
+                    if (namedAt(p, end, "kRSKangXi", 9)) {
+                        return 1;
+                    }
+                    if (namedAt(p, end, "kRSKanWa", 8)) {
+                        return 2;
+                    }
+                    return namedAt(p, end, "kRSKorean", 9) ? 3 : kNoField;
+                case 'J':
+                    return namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
+                case 'Z':
+                    return namedAt(p, end, "kRSZefra_Japan1_6", 17) ? 5 : kNoField;
+                default:
+                    return kNoField;
+            }
+        case 'T':
+            return namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
+        case 'H':
+            if (namedAt(p, end, "kHanyuPinlu", 11)) {
+                return 7;
+            }
+            return namedAt(p, end, "kHanYu", 6) ? 11 : kNoField;
+        case 'J':
+            if (namedAt(p, end, "kJapaneseKun\t", 13)) {
+                return 8;
+            }
+            return namedAt(p, end, "kJapaneseOn\t", 12) ? 9 : kNoField;
+        case 'M':
+            return namedAt(p, end, "kMandarin", 9) ? 10 : kNoField;
+        default:
+            return kNoField;
+    }
+}
+
 // The field of the line: of the twelve names (kJapaneseKun and kJapaneseOn
 // only when a tab follows them), the one first in table order that occurs
-// anywhere in the line, case-sensitively; kNoField when none does. nameAt
-// receives the first occurrence of the chosen name. One pass over the line:
-// every name begins with "k", and no name is a prefix of another, so at most
-// one name starts at each "k".
-int recogniseField(const char* line, const char* end, const char*& nameAt) {
-    int best = kNoField;
-    nameAt = nullptr;
-    const char* p = line;
-    while (p < end) {
+// anywhere in [from, end), case-sensitively; kNoField when none does. best
+// and nameAt come in as the choice made before from (kNoField and nullptr
+// for none) and leave with the first occurrence of the chosen name.
+int recogniseField(const char* from, const char* end, int best, const char*& nameAt) {
+    const char* p = from;
+    while (best != 0 && p < end) {
         const void* hit = std::memchr(p, 'k', static_cast<std::size_t>(end - p));
         if (hit == nullptr) {
             break;
         }
         p = static_cast<const char*>(hit);
-        int field = kNoField;
-        if (end - p >= 6) {
-            switch (p[1]) {
-                case 'R':
-                    if (p[2] != 'S') {
-                        break;
-                    }
-                    switch (p[3]) {
-                        case 'U':
-                            field = namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
-                            break;
-                        case 'K':
-                            if (namedAt(p, end, "kRSKangXi", 9)) {
-                                field = 1;
-                            } else if (namedAt(p, end, "kRSKanWa", 8)) {
-                                field = 2;
-                            } else if (namedAt(p, end, "kRSKorean", 9)) {
-                                field = 3;
-                            }
-                            break;
-                        case 'J':
-                            field = namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
-                            break;
-                        case 'Z':
-                            field = namedAt(p, end, "kRSZefra_Japan1_6", 17) ? 5 : kNoField;
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                case 'T':
-                    field = namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
-                    break;
-                case 'H':
-                    if (namedAt(p, end, "kHanyuPinlu", 11)) {
-                        field = 7;
-                    } else if (namedAt(p, end, "kHanYu", 6)) {
-                        field = 11;
-                    }
-                    break;
-                case 'J':
-                    if (namedAt(p, end, "kJapaneseKun\t", 13)) {
-                        field = 8;
-                    } else if (namedAt(p, end, "kJapaneseOn\t", 12)) {
-                        field = 9;
-                    }
-                    break;
-                case 'M':
-                    field = namedAt(p, end, "kMandarin", 9) ? 10 : kNoField;
-                    break;
-                default:
-                    break;
-            }
-        }
+        const int field = fieldNamedAt(p, end);
         if (field < best) {
             best = field;
             nameAt = p;
-            if (best == 0) {
-                break;  // nothing comes before the first name of the table
-            }
         }
         ++p;
     }
     return best;
 }
 
-// A piece of a line: [begin, begin + length).
-struct Piece {
-    const char* begin = nullptr;
-    std::size_t length = 0;
-};
-
-// The field-name token and the two value tokens of a line, as
-// "U+%x %s %s %s" splits it behind its code point; value tokens are cut to
-// kMaxToken characters. p is where the code point's conversion ended.
-void splitValueTokens(const char* p, const char* end, Piece& first, Piece& second) {
-    Piece* targets[3] = {nullptr, &first, &second};
-    for (Piece* target : targets) {
-        while (p < end && isSpace(*p)) {
-            ++p;
+// The field of a line whose code point ends at afterCp. In the common case
+// the field name follows the code point's tab, and the line before it holds
+// no "k": the name there is the first candidate, and only the rest of the
+// line is searched for a name earlier in the table.
+int recogniseLine(const char* line, const char* afterCp, const char* end, bool plainCp,
+                  const char*& nameAt) {
+    nameAt = nullptr;
+    if (plainCp && end - afterCp >= 2 && afterCp[0] == '\t' && afterCp[1] == 'k') {
+        const int field = fieldNamedAt(afterCp + 1, end);
+        if (field != kNoField) {
+            nameAt = afterCp + 1;
         }
-        if (p == end) {
-            return;
-        }
-        const char* begin = p;
-        while (p < end && !isSpace(*p)) {
-            ++p;
-        }
-        if (target != nullptr) {
-            const std::size_t length = static_cast<std::size_t>(p - begin);
-            *target = Piece{begin, length < kMaxToken ? length : kMaxToken};
-        }
+        return recogniseField(afterCp + 2, end, field, nameAt);
     }
+    return recogniseField(line, end, kNoField, nameAt);
+}
+
+// Token walking as "U+%x %s %s %s" splits a line: tokens are separated by
+// white space. From p, the start of the next token (end when none is left).
+inline const char* skipSpace(const char* p, const char* end) {
+    while (p < end && isSpace(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// From a place inside a token, the start of the token after it.
+inline const char* nextToken(const char* p, const char* end) {
+    while (p < end && !isSpace(*p)) {
+        ++p;
+    }
+    return skipSpace(p, end);
+}
+
+// How much of a value token is read: its first kMaxToken characters.
+inline const char* tokenLimit(const char* token, const char* end) {
+    return end - token > static_cast<std::ptrdiff_t>(kMaxToken) ? token + kMaxToken : end;
 }
 
 // Reads the file in large chunks and hands out its lines, each without its
@@ -477,11 +496,13 @@ struct FileCloser {
 };
 
 // Builds blocks from the lines of one file. The character whose lines are
-// being read is pending; its CID entries go straight into the pool of the
-// block under construction, and the rest is appended when the next character
-// begins or the file ends. A block is moved into the database when it is
-// complete, so a failure part-way (out of memory, a read error) leaves the
-// finished blocks in place and discards the rest.
+// being read is pending; when the next character begins or the file ends,
+// its record, reading set and dictionary position are appended to the block
+// under construction, in the memory layout. A block is stored in the
+// database when it is complete, so a failure part-way (out of memory, a read
+// error) leaves the finished blocks in place and discards the rest. The
+// buffers of the pending character and of the block under construction are
+// used again for the next ones.
 class TextImporter {
   public:
     explicit TextImporter(VarnokData& data) : data_(data) {}
@@ -493,7 +514,8 @@ class TextImporter {
         }
         const char* p = line + 2;
         std::uint32_t value = 0;
-        if (!scanInteger(p, end, true, 0, value)) {
+        const bool plainCp = scanPlainHex(p, end, value);
+        if (!plainCp && !scanInteger(p, end, true, 0, value)) {
             return;  // no code point: nothing to attach the line to
         }
         const auto cp = static_cast<std::int32_t>(value);
@@ -501,7 +523,7 @@ class TextImporter {
             finishCharacter();
         }
         const char* nameAt = nullptr;
-        const int field = recogniseField(line, end, nameAt);
+        const int field = recogniseLine(line, p, end, plainCp, nameAt);
         if (field != kNoField) {
             if (!pending_) {
                 beginCharacter(cp);
@@ -524,65 +546,50 @@ class TextImporter {
     void beginCharacter(std::int32_t cp) {
         // Entry i of a block belongs to code point first + i: a character
         // that does not directly follow the last one recorded starts a block.
-        if (blockOpen_ &&
-            (static_cast<std::int64_t>(cp) != std::int64_t{block_.last} + 1 ||
-             block_.readings.size() > kMaxPoolSize || block_.cidEntries.size() > kMaxPoolSize ||
-             block_.radStrokes.size() > kMaxPoolSize)) {
+        if (blockOpen_ && static_cast<std::int64_t>(cp) != std::int64_t{blockLast_} + 1) {
             closeBlock();
         }
         if (!blockOpen_) {
-            block_.first = cp;
+            blockFirst_ = cp;
             blockOpen_ = true;
         }
         cp_ = cp;
         totalStrokes_ = 0;
         sourceFlags_ = 0;
-        slots_.fill(RadStroke{});
-        hanYu_ = HanYuRef{};
-        cidStart_ = block_.cidEntries.size();
+        slots_.fill(RadStrokeValue{});
+        hanYu_ = HanYuValue{};
+        cids_.clear();
+        for (std::size_t list = 0; list < kReadingLists; ++list) {
+            readingCounts_[list] = 0;
+            readings_[list].clear();
+        }
         pending_ = true;
     }
 
     void finishCharacter() {
-        CharRecord record;
-        record.totalStrokes = totalStrokes_;
-        record.sourceFlags = sourceFlags_;
-        record.radStrokeStart = static_cast<std::uint32_t>(block_.radStrokes.size());
-        // Sources 0 to 4 in ascending order, then the second kRSUnicode value,
-        // so that source s sits at the number of set bits below bit s.
-        for (int source = 0; source < 5; ++source) {
+        // Sources 0 to 4 in ascending order, then the second kRSUnicode
+        // value, so that source s sits at the number of set bits below bit s.
+        std::array<RadStrokeValue, 6> radStrokes;
+        std::size_t count = 0;
+        for (std::size_t source = 0; source < 5; ++source) {
             if ((sourceFlags_ & (1u << source)) != 0) {
-                block_.radStrokes.push_back(slots_[static_cast<std::size_t>(source)]);
+                radStrokes[count++] = slots_[source];
             }
         }
         if ((sourceFlags_ & kFlagSecondUnicode) != 0) {
-            block_.radStrokes.push_back(slots_[5]);
+            radStrokes[count++] = slots_[5];
         }
-        record.numRadStrokes =
-            static_cast<std::uint8_t>(block_.radStrokes.size() - record.radStrokeStart);
-        record.cidStart = static_cast<std::uint32_t>(cidStart_);
-        record.numCids = static_cast<std::uint8_t>(block_.cidEntries.size() - cidStart_);
-        ReadingSet readings;
-        readings.firstReading = static_cast<std::uint32_t>(block_.readings.size());
-        for (std::size_t list = 0; list < kReadingLists; ++list) {
-            std::vector<std::string>& pending = pendingReadings_[list];
-            readings.counts[list] = static_cast<std::uint8_t>(pending.size());
-            for (std::string& reading : pending) {
-                block_.readings.push_back(std::move(reading));
-            }
-            pending.clear();
-        }
-
-        block_.records.push_back(record);
-        block_.readingSets.push_back(readings);
-        block_.hanYu.push_back(hanYu_);
-        block_.last = cp_;
+        parts_.addRecord(totalStrokes_, sourceFlags_, radStrokes.data(), count, cids_.data(),
+                         cids_.size());
+        parts_.addReadingSet(readingCounts_, readings_);
+        parts_.addHanYu(hanYu_);
+        blockLast_ = cp_;
         pending_ = false;
     }
 
     void closeBlock() {
-        data_.blocks.push_back(std::move(block_));
-        block_ = RangeBlock{};
+        data_.blocks.emplace_back(blockFirst_, blockLast_, parts_);
+        parts_.clear();
         blockOpen_ = false;
     }
 
@@ -593,25 +600,27 @@ class TextImporter {
         } else if (field == kFieldZefra) {
             storeCidEntries(nameAt, end);
         } else {
-            Piece first;
-            Piece second;
-            splitValueTokens(afterCp, end, first, second);
-            if (field < kFieldZefra) {
-                slots_[static_cast<std::size_t>(field)] = parseRadStroke(first.begin, first.length);
-                sourceFlags_ = static_cast<std::uint8_t>(sourceFlags_ | (1u << field));
-                if (field == kFieldRSUnicode && second.length > 0) {
-                    slots_[5] = parseRadStroke(second.begin, second.length);
-                    sourceFlags_ |= kFlagSecondUnicode;
-                }
-            } else if (field == kFieldTotalStrokes) {
-                const char* p = first.begin;
-                std::uint32_t value = 0;
-                totalStrokes_ = scanInteger(p, first.begin + first.length, false, 0, value)
-                                    ? static_cast<std::uint8_t>(value)
-                                    : 0;
-            } else if (field == kFieldHanYu) {
-                parseHanYu(first.begin, first.length, hanYu_);
+            // The first value token follows the field-name token; numbers
+            // are converted where they stand.
+            const char* value = nextToken(skipSpace(afterCp, end), end);
+            storeNumbers(field, value, end);
+        }
+    }
+
+    void storeNumbers(int field, const char* p, const char* end) {
+        if (field < kFieldZefra) {
+            slots_[static_cast<std::size_t>(field)] = parseRadStroke(p, tokenLimit(p, end));
+            sourceFlags_ = static_cast<std::uint8_t>(sourceFlags_ | (1u << field));
+            if (field == kFieldRSUnicode && (p = nextToken(p, end)) != end) {
+                slots_[5] = parseRadStroke(p, tokenLimit(p, end));
+                sourceFlags_ |= kFlagSecondUnicode;
             }
+        } else if (field == kFieldTotalStrokes) {
+            std::uint32_t value = 0;
+            totalStrokes_ =
+                scanInToken(p, tokenLimit(p, end), 0, value) ? static_cast<std::uint8_t>(value) : 0;
+        } else if (field == kFieldHanYu) {
+            parseHanYu(p, tokenLimit(p, end), hanYu_);
         }
     }
 
@@ -640,15 +649,19 @@ class TextImporter {
                     cut = static_cast<const char*>(paren);
                 }
             }
-            addReading(list, begin, static_cast<std::size_t>(cut - begin));
+            addReading(static_cast<std::size_t>(list), begin,
+                       static_cast<std::size_t>(cut - begin));
         }
     }
 
-    void addReading(int list, const char* text, std::size_t length) {
-        std::vector<std::string>& pending = pendingReadings_[static_cast<std::size_t>(list)];
-        if (pending.size() < kMaxListLength) {
-            pending.emplace_back(text, length);
+    void addReading(std::size_t list, const char* text, std::size_t length) {
+        // A count is stored in 32 bits: a list of four thousand million
+        // readings, which no file of this kind holds, keeps its first ones.
+        if (readingCounts_[list] == kMaxRun) {
+            return;
         }
+        ++readingCounts_[list];
+        BlockParts::addReading(readings_[list], text, length);
     }
 
     // Every "C+" entry from the field name on, and then, when no "C+" is
@@ -670,11 +683,8 @@ class TextImporter {
         }
     }
 
-    void addCidEntry(const CidEntry& entry) {
-        if (block_.cidEntries.size() - cidStart_ >= kMaxListLength) {
-            return;
-        }
-        block_.cidEntries.push_back(entry);
+    void addCidEntry(const CidValue& entry) {
+        cids_.push_back(entry);
         sourceFlags_ |= kFlagZefra;
         data_.storeCid(entry.cid, cp_);
     }
@@ -683,7 +693,9 @@ class TextImporter {
     std::int32_t previousCp_ = 0;
 
     // The block under construction.
-    RangeBlock block_;
+    BlockParts parts_;
+    std::int32_t blockFirst_ = -1;
+    std::int32_t blockLast_ = -1;
     bool blockOpen_ = false;
 
     // The pending character.
@@ -691,12 +703,13 @@ class TextImporter {
     std::int32_t cp_ = 0;
     std::uint8_t totalStrokes_ = 0;
     std::uint8_t sourceFlags_ = 0;
-    std::array<RadStroke, 6> slots_{};  // sources 0 to 4, then the second kRSUnicode value
-    HanYuRef hanYu_;
-    // The readings wait here, list by list, since the lines of the four
-    // lists may come in any order; the block's pool holds them list 0 first.
-    std::array<std::vector<std::string>, kReadingLists> pendingReadings_;
-    std::size_t cidStart_ = 0;
+    std::array<RadStrokeValue, 6> slots_{};  // sources 0 to 4, then the second kRSUnicode value
+    HanYuValue hanYu_;
+    std::vector<CidValue> cids_;
+    // The readings wait here, list by list, as stored, since the lines of
+    // the four lists may come in any order.
+    std::array<std::size_t, kReadingLists> readingCounts_{};
+    std::array<BlockParts::ReadingList, kReadingLists> readings_;
 };
 
 }  // namespace

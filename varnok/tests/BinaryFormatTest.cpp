@@ -134,3 +134,32 @@ TEST(BinaryFormat, ReaderStaysAtTheFaultAndNamesIt) {
     EXPECT_EQ(in.offset(), 40u);
     EXPECT_EQ(in.remaining(), 5u);
 }
+
+TEST(BinaryFormat, DictionaryPositionsInOneStep) {
+    BinaryImage image;
+    image.header(1, 4, 1).blockHead(0, 2, 0, 0, 3);
+    image.u8(1).u16(2).u8(3).u8(0).u8(4).u16(5).u8(6).u8(1).u8(7).u8(8);  // the third cut off
+    struct Case {
+        const char* description;
+        std::size_t asked;
+        std::size_t whole;
+        ImageFault fault;
+        std::size_t offsetAfter;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, ImageFault::None, 40},
+        {"two of two present", 2, 2, ImageFault::None, 50},
+        {"three, the last cut off", 3, 2, ImageFault::EndsInDictionaryPosition, 50},
+    };
+    for (const Case& c : cases) {
+        ImageReader in(image.bytes().data(), image.size());
+        ImageHeader header;
+        ImageBlockHead head;
+        ASSERT_TRUE(in.readHeader(header) && in.readBlockHead(head));
+        const unsigned char* first = nullptr;
+        EXPECT_EQ(in.readDictionaryPositions(c.asked, first), c.whole) << c.description;
+        EXPECT_EQ(first, in.position() - 5 * c.whole) << c.description;
+        EXPECT_EQ(in.fault(), c.fault) << c.description;
+        EXPECT_EQ(in.offset(), c.offsetAfter) << c.description;
+    }
+}

@@ -72,11 +72,12 @@ std::vector<Case> hostileInputs() {
 }
 
 // What a load may allocate for an input of the given size. The dearest
-// input is a run of empty strings: one byte each in the input, a 32-byte
-// std::string each in memory. The constant covers the file loader's read
-// window and the file stream's buffer.
+// input is a run of empty blocks: 14 bytes each in the input, a block of
+// about 140 bytes in memory (its entry in the block list and the index of
+// its empty lists). The constant covers the file loader's stream buffer
+// where the file is read rather than mapped.
 std::size_t bound(std::size_t inputSize) {
-    return 40 * inputSize + (128u << 10);
+    return 12 * inputSize + (128u << 10);
 }
 
 }  // namespace

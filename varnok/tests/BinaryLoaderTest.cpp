@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -216,6 +215,11 @@ TEST(BinaryLoader, FileResultsForShortAndDamagedInput) {
     std::string missing = TempDir().file("missing.bin");
     EXPECT_EQ(mgr.readVarnokBinary(missing.data()), -1);
     EXPECT_FALSE(mgr.IsValid());
+    // A directory opens on some systems but holds no bytes to map or read.
+    TempDir dir;
+    std::string folder = dir.file("");
+    EXPECT_EQ(mgr.readVarnokBinary(folder.data()), -1);
+    EXPECT_FALSE(mgr.IsValid());
 }
 
 TEST(BinaryLoader, LoadCutInsideTheThirdBlockKeepsTheBlocksBeforeIt) {
@@ -352,89 +356,66 @@ TEST(BinaryLoader, LoadLeavesTheSourcePreferenceAlone) {
     EXPECT_EQ(mgr.stroke(0x4E00, 0), 0);
 }
 
-namespace {
-
-// Every numeric query that takes a code point, with the selectors that matter.
-std::vector<int> numericAnswers(VarnokMgr& mgr, int cp) {
-    std::vector<int> answers;
-    for (int p = norvane::kRSUnicode; p <= norvane::kHanYu; ++p) {
-        const auto prop = static_cast<norvane::varnokPropT>(p);
-        for (int n = 0; n < 3; ++n) {
-            answers.push_back(mgr.radix(cp, prop, n));
-            answers.push_back(mgr.stroke(cp, prop, n));
+TEST(BinaryLoader, EntriesAtTheFormatsLimitsLoadAndWriteBackInEitherByteOrder) {
+    // A record of 255 radical-stroke and 255 CID entries, and a reading set
+    // whose counts and lengths reach 255, with a NUL in one string: the
+    // loader keeps them in memory at full width and cuts the string.
+    struct Case {
+        const char* description;
+        bool bigEndian;
+    };
+    const Case cases[] = {{"little-endian", false}, {"big-endian", true}};
+    for (const Case& c : cases) {
+        BinaryImage image(c.bigEndian);
+        image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 2);
+        image.u8(9).u8(0x21).u8(255).u8(255);
+        for (int k = 0; k < 255; ++k) {
+            image.u8(static_cast<std::uint8_t>(k)).u8(1);
         }
-        answers.push_back(mgr.getNumVals(cp, prop));
-    }
-    for (int n = 0; n < 3; ++n) {
-        answers.push_back(mgr.radix(cp, n));
-        answers.push_back(mgr.stroke(cp, n));
-        answers.push_back(mgr.totalZefraStrokes(cp, n));
-        answers.push_back(mgr.getZefraCID(cp, n));
-    }
-    answers.push_back(mgr.totalStrokes(cp));
-    int hanYu[4] = {-2, -2, -2, -2};
-    answers.push_back(
-        mgr.getkHanYuData(static_cast<unsigned>(cp), &hanYu[0], &hanYu[1], &hanYu[2], &hanYu[3]));
-    answers.insert(answers.end(), hanYu, hanYu + 4);
-    return answers;
-}
+        for (int k = 0; k < 255; ++k) {
+            image.u16(static_cast<std::uint16_t>(1124 + k)).u8(2).u8(3).u8(4);
+        }
+        image.u8(1).u8(0x01).u8(1).u8(0).u8(7).u8(7);
+        image.u8(255).u8(0).u8(1).u8(0);
+        for (int k = 0; k < 255; ++k) {
+            image.str(k == 254 ? std::string(255, 'z') : "r");
+        }
+        image.str(std::string("ab\0cd", 5));
+        image.u8(0).u8(0).u8(0).u8(0);
+        image.u8(1).u16(0x0102).u8(3).u8(0).u8(4).u16(0xFFFF).u8(5).u8(1);
 
-std::vector<std::string> allReadings(VarnokMgr& mgr, int cp) {
-    std::vector<std::string> list;
-    for (int p = norvane::kHanyuPinlu; p <= norvane::kMandarin; ++p) {
-        mgr.getPronounceData(list, cp, static_cast<norvane::varnokPropT>(p));
-        list.emplace_back("|");
-    }
-    return list;
-}
+        for (int viaFile = 0; viaFile < 2; ++viaFile) {
+            SCOPED_TRACE(std::string(c.description) + (viaFile ? ", file" : ", buffer"));
+            VarnokMgr mgr;
+            EXPECT_EQ(viaFile ? loadFile(mgr, image.bytes()) : loadBuf(mgr, image.bytes()),
+                      viaFile ? 0 : static_cast<int>(image.size()));
+            EXPECT_EQ(mgr.getNumVals(0x4E00, norvane::kRSZefra_Japan1_6), 255);
+            EXPECT_EQ(mgr.getZefraCID(0x4E00, 254), 1124 + 254);
+            EXPECT_EQ(mgr.getUTF32ForCID(1124 + 254), 0x4E00);
+            EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 0);
+            EXPECT_EQ(mgr.radix(0x4E01, norvane::kRSUnicode, 0), 7);
+            const std::vector<std::string> pinlu = readings(mgr, 0x4E00, norvane::kHanyuPinlu);
+            ASSERT_EQ(pinlu.size(), 255u);
+            EXPECT_EQ(pinlu.back(), std::string(255, 'z'));
+            EXPECT_EQ(readings(mgr, 0x4E00, norvane::kJapaneseOn), std::vector<std::string>{"ab"});
+            EXPECT_EQ(mgr.getNumVals(0x4E01, norvane::kMandarin), 0);
+            int volume = 0, page = 0, position = 0, isVirtual = 0;
+            EXPECT_EQ(mgr.getkHanYuData(0x4E01, &volume, &page, &position, &isVirtual), 0);
+            EXPECT_EQ(std::vector<int>({volume, page, position, isVirtual}),
+                      std::vector<int>({4, 0xFFFF, 5, 1}));
 
-}  // namespace
-
-TEST(BinaryRoundTrip, RealDatabaseAnswersAlikeAfterEitherLoad) {
-    const char* unihan = std::getenv("NORVANE_UNIHAN_FILE");
-    if (unihan == nullptr || !varnok_test::fileExists(unihan)) {
-        GTEST_SKIP() << "the Unicode Han database 15.0 is not available (NORVANE_UNIHAN_FILE "
-                        "unset or missing); this round trip needs it";
-    }
-    VarnokMgr imported;
-    std::string textPath = unihan;
-    ASSERT_EQ(imported.readVarnok(textPath.data()), 0);
-
-    TempDir dir;
-    std::string binPath = dir.file("unihan.bin");
-    ASSERT_EQ(imported.write(binPath.data(), 1), 0);
-    const std::string bytes = varnok_test::readFile(binPath);
-
-    VarnokMgr fromFile;
-    ASSERT_EQ(fromFile.readVarnokBinary(binPath.data()), 0);
-    VarnokMgr fromBuf;
-    ASSERT_EQ(loadBuf(fromBuf, bytes), static_cast<int>(bytes.size()));
-    VarnokMgr* loaded[] = {&fromFile, &fromBuf};
-
-    int mismatches = 0;
-    // Unihan 15.0 ends at U+323AF; the range also covers the gaps between
-    // blocks and the code points before the first one.
-    for (int cp = 0; cp < 0x33000 && mismatches < 10; ++cp) {
-        const std::vector<int> expected = numericAnswers(imported, cp);
-        const std::vector<std::string> expectedReadings = allReadings(imported, cp);
-        for (VarnokMgr* mgr : loaded) {
-            if (numericAnswers(*mgr, cp) != expected || allReadings(*mgr, cp) != expectedReadings) {
-                ADD_FAILURE() << "answers differ at U+" << std::hex << cp;
-                ++mismatches;
+            // Written back: little-endian, with the string as it was read.
+            VarnokMgr again;
+            const std::string bytes = writeToString(mgr, 1);
+            EXPECT_EQ(loadBuf(again, bytes), static_cast<int>(bytes.size()));
+            EXPECT_EQ(writeToString(again, 1), bytes);
+            EXPECT_EQ(readings(again, 0x4E00, norvane::kJapaneseOn),
+                      std::vector<std::string>{"ab"});
+            if (!c.bigEndian) {
+                std::string cut = image.bytes();
+                cut.replace(cut.find(std::string("ab\0cd", 5)) - 1, 6, std::string("\2ab", 3));
+                EXPECT_TRUE(bytes == cut);
             }
         }
     }
-    for (unsigned cid = 0; cid <= 23100; ++cid) {
-        ASSERT_EQ(fromFile.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
-        ASSERT_EQ(fromBuf.getUTF32ForCID(cid), imported.getUTF32ForCID(cid)) << cid;
-    }
-    EXPECT_TRUE(fromFile.IsValid());
-    EXPECT_TRUE(fromBuf.VersionCheck(1, 4));
-
-    // Written again, both loads give the same file, and the same listing.
-    EXPECT_TRUE(writeToString(fromFile, 1) == bytes);
-    EXPECT_TRUE(writeToString(fromBuf, 1) == bytes);
-    const std::string listing = writeToString(imported, 0);
-    EXPECT_FALSE(listing.empty());
-    EXPECT_TRUE(writeToString(fromBuf, 0) == listing);
 }

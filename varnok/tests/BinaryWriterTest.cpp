@@ -8,78 +8,28 @@
 #include <vector>
 
 #include "BinaryTestSupport.h"
+#include "BlockBuilder.h"
 #include "VarnokData.h"
 
-using norvane_private::CharRecord;
-using norvane_private::CidEntry;
-using norvane_private::HanYuRef;
-using norvane_private::RadStroke;
-using norvane_private::RangeBlock;
-using norvane_private::ReadingSet;
+using norvane_private::CidValue;
+using norvane_private::RadStrokeValue;
 using norvane_private::VarnokData;
+using varnok_test::BlockBuilder;
 using varnok_test::TempDir;
 
 namespace {
 
-// Appends entries to a block the way the importer and the loaders do: each
-// entry's variable-length parts go to the end of the block's pools.
-void addRecord(RangeBlock& block, std::uint8_t totalStrokes, std::uint8_t flags,
-               std::initializer_list<RadStroke> radStrokes,
-               std::initializer_list<CidEntry> cids = {}) {
-    CharRecord rec;
-    rec.totalStrokes = totalStrokes;
-    rec.sourceFlags = flags;
-    rec.numRadStrokes = static_cast<std::uint8_t>(radStrokes.size());
-    rec.numCids = static_cast<std::uint8_t>(cids.size());
-    rec.radStrokeStart = static_cast<std::uint32_t>(block.radStrokes.size());
-    rec.cidStart = static_cast<std::uint32_t>(block.cidEntries.size());
-    block.radStrokes.insert(block.radStrokes.end(), radStrokes);
-    block.cidEntries.insert(block.cidEntries.end(), cids);
-    block.records.push_back(rec);
-}
-
-void addReadingSet(RangeBlock& block, const std::vector<std::vector<std::string>>& lists) {
-    ReadingSet set;
-    set.firstReading = static_cast<std::uint32_t>(block.readings.size());
-    for (std::size_t list = 0; list < lists.size(); ++list) {
-        set.counts[list] = static_cast<std::uint8_t>(lists[list].size());
-        block.readings.insert(block.readings.end(), lists[list].begin(), lists[list].end());
-    }
-    block.readingSets.push_back(set);
-}
-
-void addHanYu(RangeBlock& block, std::uint8_t volume, std::uint16_t page, std::uint8_t position,
-              std::uint8_t isVirtual) {
-    HanYuRef ref;
-    ref.volume = volume;
-    ref.page = page;
-    ref.position = position;
-    ref.isVirtual = isVirtual;
-    block.hanYu.push_back(ref);
-}
-
-RangeBlock& addBlock(VarnokData& data, std::int32_t first, std::int32_t last) {
-    RangeBlock& block = data.blocks.emplace_back();
-    block.first = first;
-    block.last = last;
-    return block;
-}
-
-CidEntry cid(std::uint16_t id, std::uint8_t radical, std::uint8_t form, std::uint8_t residual) {
-    CidEntry entry;
-    entry.cid = id;
-    entry.radical = radical;
-    entry.formStrokes = form;
-    entry.residual = residual;
-    return entry;
+CidValue cid(std::uint16_t id, std::uint8_t radical, std::uint8_t form, std::uint8_t residual) {
+    return varnok_test::cidEntry(id, radical, form, residual);
 }
 
 // The one-character example database (see exampleImage()).
 void buildExample(VarnokData& data) {
-    RangeBlock& block = addBlock(data, 0x4E00, 0x4E00);
-    addRecord(block, 1, 0x23, {{1, 0}, {1, 0}}, {cid(1124, 1, 1, 0)});
-    addReadingSet(block, {{}, {"ICHI"}, {}, {}});
-    addHanYu(block, 1, 1, 1, 0);
+    data.blocks.push_back(BlockBuilder(0x4E00, 0x4E00)
+                              .record(1, 0x23, {{1, 0}, {1, 0}}, {cid(1124, 1, 1, 0)})
+                              .readingSet({{}, {"ICHI"}, {}, {}})
+                              .hanYu(1, 1, 1, 0)
+                              .build());
 }
 
 std::string writeToString(const VarnokData& data, int binary) {
@@ -130,8 +80,8 @@ TEST(BinaryWriter, ListingLinesOfOneRecord) {
         const char* description;
         std::uint8_t totalStrokes;
         std::uint8_t flags;
-        std::vector<RadStroke> radStrokes;
-        std::vector<CidEntry> cids;
+        std::vector<RadStrokeValue> radStrokes;
+        std::vector<CidValue> cids;
         const char* expected;
     };
     const Case cases[] = {
@@ -164,30 +114,24 @@ TEST(BinaryWriter, ListingLinesOfOneRecord) {
     };
     for (const Case& c : cases) {
         VarnokData data;
-        RangeBlock& block = addBlock(data, 0x3400, 0x3400);
-        CharRecord rec;
-        rec.totalStrokes = c.totalStrokes;
-        rec.sourceFlags = c.flags;
-        rec.numRadStrokes = static_cast<std::uint8_t>(c.radStrokes.size());
-        rec.numCids = static_cast<std::uint8_t>(c.cids.size());
-        block.radStrokes = c.radStrokes;
-        block.cidEntries = c.cids;
-        block.records.push_back(rec);
+        data.blocks.push_back(BlockBuilder(0x3400, 0x3400)
+                                  .record(c.totalStrokes, c.flags, c.radStrokes, c.cids)
+                                  .build());
         EXPECT_EQ(writeToString(data, 0), c.expected) << c.description;
     }
 }
 
 TEST(BinaryWriter, ListingOrderWithinAndAcrossBlocks) {
     VarnokData data;
-    RangeBlock& first = addBlock(data, 0x4E00, 0x4E01);
-    addRecord(first, 1, 0x01, {{1, 0}});
-    addRecord(first, 2, 0x01, {{1, 1}});
-    addReadingSet(first, {{"yi"}, {}, {"ICHI", "ITSU"}, {"yī", "yí"}});
-    addReadingSet(first, {{}, {}, {}, {}});
-    addHanYu(first, 0, 0, 0, 0);  // no kHanYu data still lists its line
-    addHanYu(first, 1, 2, 3, 1);
-    RangeBlock& second = addBlock(data, 0x20000, 0x20000);
-    addRecord(second, 0, 0x01, {{1, 0}});
+    data.blocks.push_back(BlockBuilder(0x4E00, 0x4E01)
+                              .record(1, 0x01, {{1, 0}})
+                              .record(2, 0x01, {{1, 1}})
+                              .readingSet({{"yi"}, {}, {"ICHI", "ITSU"}, {"yī", "yí"}})
+                              .readingSet({{}, {}, {}, {}})
+                              .hanYu(0, 0, 0, 0)  // no kHanYu data still lists its line
+                              .hanYu(1, 2, 3, 1)
+                              .build());
+    data.blocks.push_back(BlockBuilder(0x20000, 0x20000).record(0, 0x01, {{1, 0}}).build());
 
     EXPECT_EQ(writeToString(data, 0),
               "U+4e00\tkRSUnicode\t1.0\n"
@@ -204,10 +148,11 @@ TEST(BinaryWriter, ListingOrderWithinAndAcrossBlocks) {
 
 TEST(BinaryWriter, ListsOfDifferentLengthsKeepTheirOwnCounts) {
     VarnokData data;
-    RangeBlock& block = addBlock(data, 0x41, 0x43);
-    addRecord(block, 0, 0x81, {{1, 0}, {2, 3}});
-    addRecord(block, 0, 0, {});
-    addReadingSet(block, {{}, {}, {}, {"a", ""}});
+    data.blocks.push_back(BlockBuilder(0x41, 0x43)
+                              .record(0, 0x81, {{1, 0}, {2, 3}})
+                              .record(0, 0, {})
+                              .readingSet({{}, {}, {}, {"a", ""}})
+                              .build());
 
     varnok_test::BinaryImage expected;
     expected.header(1, 4, 1).blockHead(0x41, 0x43, 2, 1, 0);
@@ -221,7 +166,7 @@ TEST(BinaryWriter, VersionAndSignedCodePointsAreStoredAsTheirBits) {
     VarnokData data;
     data.versionFirst = 0xFFFF;
     data.versionSecond = 7;
-    addBlock(data, -2, 0x7FFFFFFF);
+    data.blocks.push_back(BlockBuilder(-2, 0x7FFFFFFF).build());
     varnok_test::BinaryImage expected;
     expected.header(0xFFFF, 7, 1).blockHead(-2, 0x7FFFFFFF, 0, 0, 0);
     EXPECT_EQ(writeToString(data, 1), expected.bytes());
@@ -247,6 +192,23 @@ TEST(BinaryWriter, WriteErrorIsReported) {
     EXPECT_EQ(data.write("/dev/full", 0), -1);
 }
 
+namespace {
+// A block of the given numbers of empty entries.
+norvane_private::RangeBlock sameEntries(int records, int readingSets, int hanYu) {
+    BlockBuilder block(0, 65535);
+    for (int i = 0; i < records; ++i) {
+        block.record(0, 0, {});
+    }
+    for (int i = 0; i < readingSets; ++i) {
+        block.readingSet({});
+    }
+    for (int i = 0; i < hanYu; ++i) {
+        block.hanYu(0, 0, 0, 0);
+    }
+    return block.build();
+}
+}  // namespace
+
 TEST(BinaryWriter, DatabaseBeyondTheLimitsIsRefusedUntouched) {
     struct Case {
         const char* description;
@@ -255,24 +217,27 @@ TEST(BinaryWriter, DatabaseBeyondTheLimitsIsRefusedUntouched) {
     const Case cases[] = {
         {"65,536 blocks", [](VarnokData& d) { d.blocks.resize(65536); }},
         {"65,536 character records in a block",
-         [](VarnokData& d) { addBlock(d, 0, 65535).records.resize(65536); }},
+         [](VarnokData& d) { d.blocks.push_back(sameEntries(65536, 0, 0)); }},
         {"65,536 reading sets in a block",
-         [](VarnokData& d) { addBlock(d, 0, 65535).readingSets.resize(65536); }},
+         [](VarnokData& d) { d.blocks.push_back(sameEntries(0, 65536, 0)); }},
         {"65,536 dictionary positions in a block",
-         [](VarnokData& d) { addBlock(d, 0, 65535).hanYu.resize(65536); }},
+         [](VarnokData& d) { d.blocks.push_back(sameEntries(0, 0, 65536)); }},
         {"a reading of 256 bytes",
-         [](VarnokData& d) { addReadingSet(addBlock(d, 0, 0), {{std::string(256, 'a')}}); }},
-        {"a record naming entries beyond its block's pool",
          [](VarnokData& d) {
-             RangeBlock& block = addBlock(d, 0, 0);
-             addRecord(block, 0, 0x01, {{1, 0}});
-             block.records[0].radStrokeStart = 1;
+             d.blocks.push_back(BlockBuilder(0, 0).readingSet({{std::string(256, 'a')}}).build());
          }},
-        {"a reading set naming strings beyond its block's pool",
+        {"256 readings in a list",
          [](VarnokData& d) {
-             RangeBlock& block = addBlock(d, 0, 0);
-             addReadingSet(block, {{"a"}});
-             block.readingSets[0].counts[3] = 1;
+             d.blocks.push_back(BlockBuilder(0, 0)
+                                    .readingSet({{}, {}, std::vector<std::string>(256, "a")})
+                                    .build());
+         }},
+        {"256 CID entries in a record",
+         [](VarnokData& d) {
+             d.blocks.push_back(
+                 BlockBuilder(0, 0)
+                     .record(0, 0x20, {}, std::vector<CidValue>(256, cid(1, 1, 1, 1)))
+                     .build());
          }},
     };
     for (const Case& c : cases) {
@@ -292,15 +257,27 @@ TEST(BinaryWriter, DatabaseBeyondTheLimitsIsRefusedUntouched) {
 
 TEST(BinaryWriter, DatabaseAtTheLimitsIsWritten) {
     VarnokData data;
-    data.blocks.resize(65535);
-    addReadingSet(data.blocks.back(), {{std::string(255, 'a')}});
+    data.blocks.resize(65534);
+    data.blocks.push_back(
+        BlockBuilder(0, 0)
+            .record(0, 0x20, {}, std::vector<CidValue>(255, cid(1, 1, 1, 1)))
+            .readingSet({{std::string(255, 'a')}, {}, std::vector<std::string>(255, "")})
+            .build());
     const std::string bytes = writeToString(data, 1);
-    EXPECT_EQ(bytes.size(), 26u + 65535u * 14u + 4u + 1u + 255u);
+    EXPECT_EQ(bytes.size(), 26u + 65535u * 14u + (4u + 255u * 5u) + (4u + 1u + 255u + 255u * 1u));
     EXPECT_EQ(bytes.substr(24, 2), "\xFF\xFF");
 }
 
 TEST(BinaryWriter, ListingIsNotBoundByTheBinaryLimits) {
     VarnokData data;
-    addReadingSet(addBlock(data, 0x61, 0x61), {{}, {}, {}, {std::string(300, 'a')}});
-    EXPECT_EQ(writeToString(data, 0), "U+61\tkMandarin\t" + std::string(300, 'a') + "\n");
+    data.blocks.push_back(BlockBuilder(0x61, 0x61)
+                              .record(0, 0x20, {}, std::vector<CidValue>(256, cid(1, 2, 3, 4)))
+                              .readingSet({{}, {}, {}, {std::string(300, 'a'), "b"}})
+                              .build());
+    std::string cids;
+    for (int i = 0; i < 256; ++i) {
+        cids += (i == 0 ? "C" : "V") + std::string("+1+2.3.4 ");
+    }
+    EXPECT_EQ(writeToString(data, 0), "U+61\tkRSZefra_Japan1_6\t" + cids + "\nU+61\tkMandarin\t" +
+                                          std::string(300, 'a') + " b\n");
 }

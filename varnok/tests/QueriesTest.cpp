@@ -7,78 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "BlockBuilder.h"
 #include "VarnokData.h"
 
 using namespace norvane_private;
+using namespace varnok_test;
 
 namespace {
 
 constexpr int kUnicode = 0, kKangXi = 1, kKanWa = 2, kKorean = 3, kJapanese = 4, kZefra = 5,
               kTotal = 6, kPinlu = 7, kKun = 8, kOn = 9, kMandarin = 10, kHanYu = 11;
 
-struct Char {
-    std::uint8_t total = 0;
-    std::uint8_t flags = 0;
-    std::vector<RadStroke> radStrokes;
-    std::vector<CidEntry> cids;
-    std::array<std::vector<std::string>, 4> readings;
-    HanYuRef hanYu;
-};
-
-// A block from first to last; chars fills its lists from the front.
-RangeBlock makeBlock(int first, int last, const std::vector<Char>& chars) {
-    RangeBlock block;
-    block.first = first;
-    block.last = last;
-    for (const Char& c : chars) {
-        CharRecord record;
-        record.totalStrokes = c.total;
-        record.sourceFlags = c.flags;
-        record.radStrokeStart = static_cast<std::uint32_t>(block.radStrokes.size());
-        record.numRadStrokes = static_cast<std::uint8_t>(c.radStrokes.size());
-        record.cidStart = static_cast<std::uint32_t>(block.cidEntries.size());
-        record.numCids = static_cast<std::uint8_t>(c.cids.size());
-        block.radStrokes.insert(block.radStrokes.end(), c.radStrokes.begin(), c.radStrokes.end());
-        block.cidEntries.insert(block.cidEntries.end(), c.cids.begin(), c.cids.end());
-        ReadingSet set;
-        set.firstReading = static_cast<std::uint32_t>(block.readings.size());
-        for (std::size_t list = 0; list < 4; ++list) {
-            set.counts[list] = static_cast<std::uint8_t>(c.readings[list].size());
-            block.readings.insert(block.readings.end(), c.readings[list].begin(),
-                                  c.readings[list].end());
-        }
-        block.records.push_back(record);
-        block.readingSets.push_back(set);
-        block.hanYu.push_back(c.hanYu);
-    }
-    return block;
-}
-
-RadStroke rs(int radical, int residual) {
-    RadStroke entry;
-    entry.radical = static_cast<std::uint8_t>(radical);
-    entry.residual = static_cast<std::uint8_t>(residual);
-    return entry;
-}
-
-CidEntry cidEntry(int cid, int radical, int form, int residual) {
-    CidEntry entry;
-    entry.cid = static_cast<std::uint16_t>(cid);
-    entry.radical = static_cast<std::uint8_t>(radical);
-    entry.formStrokes = static_cast<std::uint8_t>(form);
-    entry.residual = static_cast<std::uint8_t>(residual);
-    return entry;
-}
-
 // One character at code point 100 of a one-character block.
 struct OneChar : ::testing::Test {
-    void set(const Char& c) { data.blocks = {makeBlock(100, 100, {c})}; }
+    void set(const Char& c) { data.blocks.push_back(makeBlock(100, 100, {c})); }
     VarnokData data;
 };
 
 TEST(Queries, NoBlockGivesNoValue) {
     VarnokData data;
-    data.blocks = {makeBlock(10, 10, {Char{}})};
+    data.blocks.push_back(makeBlock(10, 10, {Char{}}));
     const int cp = 0x4E00;
     EXPECT_EQ(data.radix(cp, kUnicode, 0), -1);
     EXPECT_EQ(data.radix(cp, 0), -1);
@@ -284,11 +232,16 @@ TEST(Queries, ListsShorterThanTheRange) {
     c.total = 7;
     c.readings[3] = {"m"};
     c.hanYu.volume = 1;
+    BlockBuilder block(10, 19);
+    for (int i = 0; i < 5; ++i) {
+        block.readingSet({c.readings.begin(), c.readings.end()});
+    }
+    for (int i = 0; i < 3; ++i) {
+        block.record(c.total, c.flags, c.radStrokes);
+    }
+    block.hanYu(1, 0, 0, 0).hanYu(1, 0, 0, 0);
     VarnokData data;
-    RangeBlock block = makeBlock(10, 19, {c, c, c, c, c});
-    block.records.resize(3);
-    block.hanYu.resize(2);
-    data.blocks = {block};
+    data.blocks.push_back(block.build());
 
     EXPECT_EQ(data.totalStrokes(12), 7);
     EXPECT_EQ(data.totalStrokes(13), -1);
@@ -312,9 +265,9 @@ TEST(Queries, FirstBlockWinsWhereRangesOverlap) {
     Char b;
     b.total = 2;
     VarnokData data;
-    data.blocks = {makeBlock(10, 20, std::vector<Char>(11, a)),
-                   makeBlock(15, 30, std::vector<Char>(16, b)),
-                   makeBlock(40, 35, std::vector<Char>(6, a))};  // an empty range
+    data.blocks.push_back(makeBlock(10, 20, std::vector<Char>(11, a)));
+    data.blocks.push_back(makeBlock(15, 30, std::vector<Char>(16, b)));
+    data.blocks.push_back(makeBlock(40, 35, std::vector<Char>(6, a)));  // an empty range
     EXPECT_EQ(data.totalStrokes(9), -1);
     EXPECT_EQ(data.totalStrokes(10), 1);
     EXPECT_EQ(data.totalStrokes(17), 1);
@@ -330,8 +283,8 @@ TEST(Queries, CodePointsCompareAsSignedNumbers) {
     c.total = 3;
     c.hanYu.page = 9;
     VarnokData data;
-    data.blocks = {makeBlock(-5, -1, std::vector<Char>(5, c)),
-                   makeBlock(INT_MAX - 1, INT_MAX, std::vector<Char>(2, c))};
+    data.blocks.push_back(makeBlock(-5, -1, std::vector<Char>(5, c)));
+    data.blocks.push_back(makeBlock(INT_MAX - 1, INT_MAX, std::vector<Char>(2, c)));
     EXPECT_EQ(data.totalStrokes(-3), 3);
     EXPECT_EQ(data.totalStrokes(INT_MAX), 3);
     EXPECT_EQ(data.totalStrokes(INT_MIN), -1);
@@ -344,24 +297,53 @@ TEST(Queries, CodePointsCompareAsSignedNumbers) {
     EXPECT_EQ(parts[1], 9);
 }
 
-TEST(Queries, RecordsThatDoNotFitTheirPoolsGiveNoValue) {
-    Char c;
-    c.flags = 0x21;
-    c.radStrokes = {rs(1, 1)};
-    c.cids = {cidEntry(2000, 1, 1, 1)};
-    c.readings[0] = {"p"};
-    VarnokData data;
-    RangeBlock block = makeBlock(10, 10, {c});
-    block.records[0].radStrokeStart = 1;
-    block.records[0].cidStart = 7;
-    block.readingSets[0].firstReading = 1;
-    data.blocks = {block};
-    EXPECT_EQ(data.radix(10, kUnicode, 0), -1);
-    EXPECT_EQ(data.radix(10, kZefra, 0), -1);
-    EXPECT_EQ(data.getZefraCID(10, 0), -1);
-    EXPECT_EQ(data.totalZefraStrokes(10, 0), -1);
-    std::vector<std::string> list;
-    EXPECT_TRUE(data.getPronounceData(list, 10, kPinlu).empty());
+TEST(Queries, ListsLongerThanTheFileCanCountAnswerWhole) {
+    // The import keeps every CID entry and every reading; a record stores N
+    // as 255 from 255 entries on, and a reading set stores larger counts and
+    // lengths at full width.
+    struct Case {
+        const char* description;
+        int cids;
+        int readings;
+        std::size_t readingLength;
+    };
+    const Case cases[] = {
+        {"254 of each", 254, 254, 254},
+        {"255 of each", 255, 255, 255},
+        {"256 of each", 256, 256, 256},
+        {"a thousand of each", 1000, 1000, 500},
+    };
+    for (const Case& t : cases) {
+        Char c;
+        c.flags = kFlagZefra | 0x01;
+        c.radStrokes = {rs(1, 2)};
+        for (int i = 0; i < t.cids; ++i) {
+            c.cids.push_back(cidEntry(1000 + i, i % 200, 3, 4));
+        }
+        c.readings[1].assign(static_cast<std::size_t>(t.readings), "r");
+        c.readings[1].back() = std::string(t.readingLength, 'x');
+        c.readings[2] = {"after"};
+        c.hanYu.page = 77;
+        VarnokData data;
+        data.blocks.push_back(makeBlock(100, 101, {c, c}));
+        for (int cp : {100, 101}) {
+            SCOPED_TRACE(t.description + std::string(" at ") + std::to_string(cp));
+            EXPECT_EQ(data.getNumVals(cp, kZefra), t.cids);
+            EXPECT_EQ(data.getZefraCID(cp, t.cids - 1), 1000 + t.cids - 1);
+            EXPECT_EQ(data.getZefraCID(cp, t.cids), -1);
+            EXPECT_EQ(data.radix(cp, kZefra, t.cids - 1), (t.cids - 1) % 200);
+            EXPECT_EQ(data.radix(cp, kUnicode, 0), 1);
+            EXPECT_EQ(data.getNumVals(cp, kKun), t.readings);
+            std::vector<std::string> list;
+            data.getPronounceData(list, cp, kKun);
+            EXPECT_EQ(list, c.readings[1]);
+            list.clear();
+            EXPECT_EQ(data.getPronounceData(list, cp, kOn), std::vector<std::string>{"after"});
+            int page = 0;
+            EXPECT_EQ(data.getkHanYuData(cp, nullptr, &page, nullptr, nullptr), 0);
+            EXPECT_EQ(page, 77);
+        }
+    }
 }
 
 TEST(Queries, CidTable) {

@@ -1,6 +1,9 @@
-// The import of the real Unicode Han database 15.0 (NORVANE_UNIHAN_FILE), the
-// answers for well-known characters, and the answers for a sample of code
-// points compared with an independent reading of the file.
+// The real Unicode Han databases 15.0 (NORVANE_UNIHAN_FILE) and 17.0
+// (NORVANE_UNIHAN17_FILE): the import, the answers for well-known
+// characters, the answers for a sample of code points compared with an
+// independent reading of the file, and the round trip through the binary
+// file and both loaders. Nothing here holds a count of one release: what a
+// release holds is read from its file.
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
@@ -8,19 +11,31 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BinaryTestSupport.h"
+
 using norvane::VarnokMgr;
 using norvane::varnokPropT;
 
 namespace {
 
-std::string unihanFile() {
-    const char* path = std::getenv("NORVANE_UNIHAN_FILE");
+// Beyond the last plane of CJK ideographs (plane 3): every code point that
+// a release describes lies below.
+constexpr int kPastIdeographs = 0x40000;
+
+// The file named by the environment variable (for 17.0, by default the one
+// the test run unpacks), or empty when there is none.
+std::string unihanFile(const char* variable) {
+    const char* path = std::getenv(variable);
+    if ((path == nullptr || *path == '\0') && std::string(variable) == "NORVANE_UNIHAN17_FILE") {
+        path = NORVANE_UNIHAN17_TXT;
+    }
     if (path == nullptr || *path == '\0' || !std::ifstream(path)) {
         return {};
     }
@@ -44,43 +59,52 @@ std::vector<std::string> readingsOf(VarnokMgr& mgr, int cp, varnokPropT prop) {
     return mgr.getPronounceData(list, cp, prop);
 }
 
-class RealData : public ::testing::Test {
+// One release's file and its import, made once per release.
+class RealData : public ::testing::TestWithParam<const char*> {
   protected:
-    static void SetUpTestSuite() {
-        path = unihanFile();
-        if (path.empty()) {
-            return;
-        }
-        mgr = new VarnokMgr;
-        result = mgr->readVarnok(&path[0]);
-    }
-    static void TearDownTestSuite() {
-        delete mgr;
-        mgr = nullptr;
-    }
     void SetUp() override {
-        if (mgr == nullptr) {
-            GTEST_SKIP() << "NORVANE_UNIHAN_FILE is unset or names no readable file: the real "
-                            "Unicode Han database 15.0 is needed for this test";
+        path = unihanFile(GetParam());
+        if (path.empty()) {
+            GTEST_SKIP() << GetParam() << " is unset or names no readable file: a real "
+                         << "Unicode Han database is needed for this test";
         }
+        std::unique_ptr<Imported>& cached = imports()[path];
+        if (!cached) {
+            cached = std::make_unique<Imported>();
+            cached->result = cached->mgr.readVarnok(&path[0]);
+        }
+        mgr = &cached->mgr;
+        result = cached->result;
     }
 
-    static std::string path;
-    static VarnokMgr* mgr;
-    static int result;
+    std::string path;
+    VarnokMgr* mgr = nullptr;
+    int result = -1;
+
+  private:
+    struct Imported {
+        VarnokMgr mgr;
+        int result = -1;
+    };
+    static std::map<std::string, std::unique_ptr<Imported>>& imports() {
+        static std::map<std::string, std::unique_ptr<Imported>> cache;
+        return cache;
+    }
 };
 
-std::string RealData::path;
-VarnokMgr* RealData::mgr = nullptr;
-int RealData::result = -1;
+INSTANTIATE_TEST_SUITE_P(Releases, RealData,
+                         ::testing::Values("NORVANE_UNIHAN_FILE", "NORVANE_UNIHAN17_FILE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Unihan15" : "Unihan17");
+                         });
 
-TEST_F(RealData, ImportsTheWholeFile) {
+TEST_P(RealData, ImportsTheWholeFile) {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(mgr->IsValid());
     EXPECT_TRUE(mgr->VersionCheck(1, 4));
 }
 
-TEST_F(RealData, WellKnownCharacters) {
+TEST_P(RealData, WellKnownCharacters) {
     VarnokMgr& m = *mgr;
     EXPECT_EQ(m.radix(0x4E00, norvane::kRSUnicode, 0), 1);
     EXPECT_EQ(m.stroke(0x4E00, norvane::kRSUnicode, 0), 0);
@@ -110,22 +134,6 @@ TEST_F(RealData, WellKnownCharacters) {
     EXPECT_EQ(m.radix(0x8FBB, norvane::kRSUnicode, 0), 162);
 }
 
-TEST_F(RealData, BlocksAndCodePoints) {
-    // Every code point of a block has a record, and the blocks of 15.0 do
-    // not touch one another: runs of covered code points are the blocks.
-    int codePoints = 0;
-    int blocks = 0;
-    bool inBlock = false;
-    for (int cp = 0; cp < 0x40000; ++cp) {
-        const bool covered = mgr->getNumVals(cp, norvane::kHanYu) != -1;
-        codePoints += covered ? 1 : 0;
-        blocks += covered && !inBlock ? 1 : 0;
-        inBlock = covered;
-    }
-    EXPECT_EQ(codePoints, 98060);
-    EXPECT_EQ(blocks, 12);
-}
-
 // What the file says about one code point, read field by field.
 struct Expected {
     std::array<std::optional<std::pair<int, int>>, 5> sources;  // kRSUnicode .. kRSJapanese
@@ -148,7 +156,7 @@ std::pair<int, int> radicalStroke(std::string value) {
     return {std::stoi(digits.substr(0, point)) & 0xFF, std::stoi(digits.substr(point + 1)) & 0xFF};
 }
 
-TEST_F(RealData, AgreesWithAnIndependentReadingOfTheFile) {
+TEST_P(RealData, AgreesWithAnIndependentReadingOfTheFile) {
     const std::map<std::string, int> fields = {
         {"kRSUnicode", 0},  {"kRSKangXi", 1},     {"kRSKanWa", 2},    {"kRSKorean", 3},
         {"kRSJapanese", 4}, {"kTotalStrokes", 6}, {"kHanyuPinlu", 7}, {"kJapaneseKun", 8},
@@ -227,8 +235,20 @@ TEST_F(RealData, AgreesWithAnIndependentReadingOfTheFile) {
                        v[8] - '0'};
         }
     }
-    EXPECT_EQ(recorded.size(), 98060u);
     ASSERT_GT(sample.size(), 1000u);
+
+    // Every code point that has a field holds a record, and no other in the
+    // planes of the ideographs does: blocks are the runs of such code points.
+    int covered = 0;
+    for (int cp = 0; cp < kPastIdeographs; ++cp) {
+        const bool inBlock = mgr->getNumVals(cp, norvane::kHanYu) != -1;
+        covered += inBlock ? 1 : 0;
+        if (inBlock != (recorded.count(cp) == 1)) {
+            ADD_FAILURE() << "U+" << std::hex << cp << (inBlock ? " covered" : " not covered");
+            break;
+        }
+    }
+    EXPECT_EQ(static_cast<std::size_t>(covered), recorded.size());
 
     VarnokMgr& m = *mgr;
     for (const auto& [cp, e] : sample) {
@@ -291,6 +311,90 @@ TEST_F(RealData, AgreesWithAnIndependentReadingOfTheFile) {
                                  : -1;
         EXPECT_EQ(m.getUTF32ForCID(cid), expected) << cid;
     }
+}
+
+// Every numeric query that takes a code point, with the selectors that matter.
+std::vector<int> numericAnswers(VarnokMgr& mgr, int cp) {
+    std::vector<int> answers;
+    for (int p = norvane::kRSUnicode; p <= norvane::kHanYu; ++p) {
+        const auto prop = static_cast<norvane::varnokPropT>(p);
+        for (int n = 0; n < 3; ++n) {
+            answers.push_back(mgr.radix(cp, prop, n));
+            answers.push_back(mgr.stroke(cp, prop, n));
+        }
+        answers.push_back(mgr.getNumVals(cp, prop));
+    }
+    for (int n = 0; n < 3; ++n) {
+        answers.push_back(mgr.radix(cp, n));
+        answers.push_back(mgr.stroke(cp, n));
+        answers.push_back(mgr.totalZefraStrokes(cp, n));
+        answers.push_back(mgr.getZefraCID(cp, n));
+    }
+    answers.push_back(mgr.totalStrokes(cp));
+    int hanYu[4] = {-2, -2, -2, -2};
+    answers.push_back(
+        mgr.getkHanYuData(static_cast<unsigned>(cp), &hanYu[0], &hanYu[1], &hanYu[2], &hanYu[3]));
+    answers.insert(answers.end(), hanYu, hanYu + 4);
+    return answers;
+}
+
+std::vector<std::string> allReadings(VarnokMgr& mgr, int cp) {
+    std::vector<std::string> list;
+    for (int p = norvane::kHanyuPinlu; p <= norvane::kMandarin; ++p) {
+        mgr.getPronounceData(list, cp, static_cast<norvane::varnokPropT>(p));
+        list.emplace_back("|");
+    }
+    return list;
+}
+
+std::string written(VarnokMgr& mgr, int binary) {
+    varnok_test::TempDir dir;
+    std::string path = dir.file("out");
+    EXPECT_EQ(mgr.write(path.data(), binary), 0);
+    return varnok_test::readFile(path);
+}
+
+// Import, write, load with each loader, every query on every code point,
+// write again: the same answers and the same bytes throughout.
+TEST_P(RealData, RoundTripThroughTheBinaryFileAnswersAlike) {
+    varnok_test::TempDir dir;
+    std::string binPath = dir.file("unihan.bin");
+    ASSERT_EQ(mgr->write(binPath.data(), 1), 0);
+    std::string bytes = varnok_test::readFile(binPath);
+
+    VarnokMgr fromFile;
+    ASSERT_EQ(fromFile.readVarnokBinary(binPath.data()), 0);
+    VarnokMgr fromBuf;
+    ASSERT_EQ(fromBuf.readVarnokBinaryBuf(bytes.data(), static_cast<unsigned>(bytes.size())),
+              static_cast<int>(bytes.size()));
+    VarnokMgr* loaded[] = {&fromFile, &fromBuf};
+
+    int mismatches = 0;
+    for (int cp = 0; cp < kPastIdeographs && mismatches < 10; ++cp) {
+        const std::vector<int> expected = numericAnswers(*mgr, cp);
+        const std::vector<std::string> expectedReadings = allReadings(*mgr, cp);
+        for (VarnokMgr* other : loaded) {
+            if (numericAnswers(*other, cp) != expected ||
+                allReadings(*other, cp) != expectedReadings) {
+                ADD_FAILURE() << "answers differ at U+" << std::hex << cp;
+                ++mismatches;
+            }
+        }
+    }
+    for (unsigned cid = 0; cid <= 23100; ++cid) {
+        ASSERT_EQ(fromFile.getUTF32ForCID(cid), mgr->getUTF32ForCID(cid)) << cid;
+        ASSERT_EQ(fromBuf.getUTF32ForCID(cid), mgr->getUTF32ForCID(cid)) << cid;
+    }
+    EXPECT_TRUE(fromFile.IsValid());
+    EXPECT_TRUE(fromBuf.VersionCheck(1, 4));
+
+    // Written again, both loads give the same file, and the same listing.
+    EXPECT_TRUE(written(fromFile, 1) == bytes);
+    EXPECT_TRUE(written(fromBuf, 1) == bytes);
+    const std::string listing = written(*mgr, 0);
+    EXPECT_FALSE(listing.empty());
+    EXPECT_TRUE(written(fromFile, 0) == listing);
+    EXPECT_TRUE(written(fromBuf, 0) == listing);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -98,6 +100,11 @@ TEST_F(TextImport, RadicalStrokeValuesConvertLikeScanf) {
         {"three apostrophes are passed over", "120'''.3", 120, 3},
         {"apostrophe without a point", "120'3", 120, 0},
         {"\"'.\" only later in the token", "120.3'.4", 120, 0},
+        {"\"''.\" later in the token", "120.3''.4", 120, 0},
+        {"\"'.\" right behind the point", "120.'.3", 120, 0},
+        {"apostrophe, digit, then \"'.\"", "120'3'.4", 120, 0},
+        {"\"'.\" twice", "120'.3'.4", 120, 3},
+        {"apostrophe at the end", "120'", 120, 0},
         {"radical alone", "7", 7, 0},
         {"point without residual strokes", "7.", 7, 0},
         {"radical that does not convert stops the scan", ".5", 0, 0},
@@ -113,6 +120,7 @@ TEST_F(TextImport, RadicalStrokeValuesConvertLikeScanf) {
         {"token of 51 characters is read whole", "1." + std::string(48, '0') + "7", 1, 7},
         {"token is cut after 51 characters", "1." + std::string(49, '0') + "7", 1, 0},
         {"second value of a single-value source is ignored", "5.1 6.2", 5, 1},
+        {"white space ends the token before the residual", "5. 3", 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -160,6 +168,28 @@ TEST_F(TextImport, RadicalStrokeEntriesStandInSourceOrder) {
     EXPECT_EQ(mgr.radix(kCp, norvane::kRSKorean, 0), -1);
     EXPECT_EQ(mgr.radix(kCp, norvane::kRSJapanese, 0), 4);
     EXPECT_EQ(mgr.stroke(kCp, norvane::kRSJapanese, 0), 4);
+}
+
+TEST_F(TextImport, SecondUnicodeValueIsTheTokenAfterTheWholeFirst) {
+    struct Case {
+        const char* description;
+        std::string value;
+        int second;  // radical of the second value, -1 for none
+    };
+    const Case cases[] = {
+        {"two values", "1.2 3.4", 3},
+        {"a first token cut after 51 characters", "1." + std::string(60, '0') + "7 3.4", 3},
+        {"a first token that stops converting early", "1x.2 3.4", 3},
+        {"blanks and tabs between", "1.2 \t 3.4", 3},
+        {"white space after the only value", "1.2   ", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        VarnokMgr mgr = import("U+4E00\tkRSUnicode\t" + c.value + "\n");
+        EXPECT_EQ(mgr.radix(kCp, norvane::kRSUnicode, 0), 1);
+        EXPECT_EQ(mgr.radix(kCp, norvane::kRSUnicode, 1), c.second);
+        EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSUnicode), c.second == -1 ? 0 : 2);
+    }
 }
 
 TEST_F(TextImport, ZefraEntries) {
@@ -311,7 +341,7 @@ TEST_F(TextImport, ReadingListsInAnyLineOrder) {
     EXPECT_EQ(readingsOf(mgr, 0x4E01, norvane::kMandarin), V{});
 }
 
-TEST_F(TextImport, AtMost255ValuesPerList) {
+TEST_F(TextImport, ListsAreKeptWholeAndOnlyTheBinaryFileRefusesThem) {
     std::string line;
     for (int i = 0; i < 150; ++i) {
         line += " r";
@@ -325,13 +355,39 @@ TEST_F(TextImport, AtMost255ValuesPerList) {
         }
         text += "\n";
     }
+    text += "U+4E01\tkRSUnicode\t1.0\n";
     VarnokMgr mgr = import(text);
-    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kMandarin), 255);
-    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSZefra_Japan1_6), 255);
-    EXPECT_EQ(mgr.getZefraCID(kCp, 254), 2814);
-    EXPECT_EQ(mgr.getUTF32ForCID(2814), kCp);
-    // An entry that is not kept fills no slot either.
-    EXPECT_EQ(mgr.getUTF32ForCID(2815), -1);
+    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kMandarin), 300);
+    EXPECT_EQ(readingsOf(mgr, kCp, norvane::kMandarin), std::vector<std::string>(300, "r"));
+    EXPECT_EQ(mgr.getNumVals(kCp, norvane::kRSZefra_Japan1_6), 270);
+    EXPECT_EQ(mgr.getZefraCID(kCp, 269), 2829);
+    EXPECT_EQ(mgr.getUTF32ForCID(2829), kCp);
+    EXPECT_EQ(mgr.radix(0x4E01, norvane::kRSUnicode, 0), 1);
+
+    // The binary file counts both in a byte: refused, and no file is made.
+    std::string binary = folder.path("long-lists.bin");
+    EXPECT_EQ(mgr.write(&binary[0], 1), -1);
+    EXPECT_FALSE(std::ifstream(binary).good());
+    // The listing has every one.
+    std::string listing = folder.path("long-lists.txt");
+    ASSERT_EQ(mgr.write(&listing[0], 0), 0);
+    std::ifstream in(listing);
+    std::string mandarin;
+    std::string zefra;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("U+4e00\tkMandarin\t", 0) == 0) {
+            mandarin = l;
+        } else if (l.rfind("U+4e00\tkRSZefra_Japan1_6\t", 0) == 0) {
+            zefra = l;
+        }
+    }
+    std::string allReadings = "r";
+    for (int i = 1; i < 300; ++i) {
+        allReadings += " r";
+    }
+    EXPECT_EQ(mandarin, "U+4e00\tkMandarin\t" + allReadings);
+    EXPECT_EQ(std::count(zefra.begin(), zefra.end(), 'V'), 269);
+    EXPECT_EQ(zefra.substr(zefra.size() - 13), "V+2829+1.1.1 ");
 }
 
 TEST_F(TextImport, FieldRecognition) {
@@ -343,7 +399,9 @@ TEST_F(TextImport, FieldRecognition) {
         "U+4E03\tkJapaneseKun DERU\n"
         "U+4E04\tkJapaneseKun\tDERU\n"
         "U+4E05\tkJapaneseOn DERU\n"
-        "U+4E06\tkHanYuX\t10001.010\n");
+        "U+4E06\tkHanYuX\t10001.010\n"
+        "U+4E07\tkHanYu\t10001.010 kRSKangXi\n"
+        "U+4E08 \tkRSKanWa\t3.0\n");
     EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 5);
     EXPECT_EQ(mgr.totalStrokes(0x4E00), 0);
     EXPECT_EQ(readingsOf(mgr, 0x4E01, norvane::kMandarin),
@@ -353,6 +411,12 @@ TEST_F(TextImport, FieldRecognition) {
     EXPECT_EQ(readingsOf(mgr, 0x4E04, norvane::kJapaneseKun), std::vector<std::string>{"DERU"});
     EXPECT_FALSE(covered(mgr, 0x4E05)) << "kJapaneseOn needs a tab behind it";
     EXPECT_EQ(hanYuOf(mgr, 0x4E06), (std::array<int, 4>{1, 1, 1, 0}));
+    // A name behind the value that comes earlier in the table than the one
+    // after the tab decides; the value is read as that field's.
+    EXPECT_EQ(mgr.radix(0x4E07, norvane::kRSKangXi, 0), 10001 & 0xFF);
+    EXPECT_EQ(mgr.stroke(0x4E07, norvane::kRSKangXi, 0), 10);
+    EXPECT_EQ(hanYuOf(mgr, 0x4E07), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(mgr.radix(0x4E08, norvane::kRSKanWa, 0), 3) << "a blank before the tab";
 }
 
 TEST_F(TextImport, CodePoints) {
@@ -373,6 +437,10 @@ TEST_F(TextImport, CodePoints) {
         {"beyond 64 bits the number saturates", "U+1FFFFFFFFFFFFFFFF", -1},
         {"zero", "U+0", 0},
         {"largest", "U+7FFFFFFF", 0x7FFFFFFF},
+        {"eight digits", "U+FFFFFFFF", -1},
+        {"nine digits", "U+000004E00", 0x4E00},
+        {"upper-case prefix", "U+0X4E00", 0x4E00},
+        {"a blank between the digits and the tab", "U+4E00 ", 0x4E00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
