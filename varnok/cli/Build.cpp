@@ -3,7 +3,6 @@
 #include <varnok/VarnokMgr.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,40 +21,6 @@ using varnok_tooling::TempFile;
 using varnok_tooling::ToolingError;
 
 namespace {
-
-// Progress on standard error, when it is a terminal; redrawn at most ten
-// times a second.
-class Progress {
-  public:
-    Progress() : enabled_(isTerminal(stderr)) {}
-    ~Progress() { clear(); }
-
-    void show(const std::string& text, bool force = false) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!enabled_ || (!force && now - lastDraw_ < std::chrono::milliseconds(100))) {
-            return;
-        }
-        lastDraw_ = now;
-        const std::string shown = text.substr(0, 78);
-        const std::size_t pad = width_ > shown.size() ? width_ - shown.size() : 0;
-        std::fprintf(stderr, "\r%s%s", shown.c_str(), std::string(pad, ' ').c_str());
-        std::fflush(stderr);
-        width_ = shown.size();
-    }
-    void clear() {
-        if (enabled_ && width_ > 0) {
-            std::fprintf(stderr, "\r%s\r", std::string(width_, ' ').c_str());
-            std::fflush(stderr);
-            width_ = 0;
-        }
-    }
-    bool enabled() const { return enabled_; }
-
-  private:
-    bool enabled_;
-    std::size_t width_ = 0;
-    std::chrono::steady_clock::time_point lastDraw_{};
-};
 
 // Every input once: the same file under two names would give each of its
 // lines twice.
@@ -84,23 +49,14 @@ std::vector<std::unique_ptr<LineSource>> openSources(const std::vector<std::stri
     return sources;
 }
 
-MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources,
-                     Progress& progress) {
+MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
         throw ToolingError("build: cannot write " + path);
     }
     MergeStats stats;
     try {
-        stats = mergeByCodePoint(
-            sources, out, [&](std::uint64_t done, std::uint64_t total, std::uint64_t codePoints) {
-                std::string text = "merging: " + std::to_string(codePoints) + " code points";
-                if (total > 0) {
-                    text += ", " +
-                            std::to_string(std::min<std::uint64_t>(100, done * 100 / total)) + "%";
-                }
-                progress.show(text);
-            });
+        stats = mergeByCodePoint(sources, out);
     } catch (...) {
         std::fclose(out);
         throw;
@@ -166,39 +122,36 @@ int runBuild(const CommandLine& line) {
     // Open every input first, so that a missing file stops the build before
     // any work is done.
     std::vector<std::unique_ptr<LineSource>> sources = openSources(line.operands);
-    Progress progress;
+    // A whole release builds in under a second: no progress display, but
+    // on a terminal the summary of what was read.
+    const bool onTerminal = isTerminal(stderr);
     norvane::VarnokMgr mgr;
     MergeStats stats;
     {
         // The library imports from a path: the merged text goes to a
         // temporary file.
         TempFile merged(".txt");
-        stats = mergeInto(merged.path(), sources, progress);
+        stats = mergeInto(merged.path(), sources);
         sources.clear();
         if (stats.lines == 0) {
             throw InputError(
                 "build: the input holds no Unihan data lines (lines beginning with U+)");
         }
-        progress.show("importing " + std::to_string(stats.codePoints) + " code points...", true);
         if (mgr.readVarnok(merged.mutablePath()) != 0) {
             throw ToolingError("build: cannot read the merged text " + merged.path());
         }
     }
-    progress.show(std::string("writing the ") + (line.listing ? "listing" : "binary database"),
-                  true);
     if (toStdout) {
         TempFile staged(line.listing ? ".txt" : ".bin");
         if (mgr.write(staged.mutablePath(), line.listing ? 0 : 1) != 0) {
             throw ToolingError("build: the database exceeds the limits of the binary format");
         }
-        progress.clear();
         copyToStdout(staged.path());
     } else {
         varnok_tooling::writeDatabaseFile(mgr, output, !line.listing, line.operands);
-        progress.clear();
     }
-    reportWhatWasRead(stats, mgr, line.verbose || progress.enabled());
-    if (progress.enabled() && !toStdout) {
+    reportWhatWasRead(stats, mgr, line.verbose || onTerminal);
+    if (onTerminal && !toStdout) {
         std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
     }
     return kExitSuccess;

@@ -9,7 +9,7 @@
 
 namespace varnok_cli {
 
-// True when the stream is a terminal (progress is shown only there).
+// True when the stream is a terminal (build reports what it read there).
 bool isTerminal(std::FILE* stream);
 
 // Switches the stream to binary mode where text mode would translate line

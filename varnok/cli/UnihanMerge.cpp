@@ -15,8 +15,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 class FileLineSource : public LineSource {
   public:
-    FileLineSource(const std::string& path, std::FILE* file, std::uint64_t size)
-        : LineSource(path, size), file_(file) {}
+    FileLineSource(const std::string& path, std::FILE* file) : LineSource(path), file_(file) {}
     ~FileLineSource() override { std::fclose(file_); }
 
   protected:
@@ -84,8 +83,7 @@ void noteFinish(const std::vector<Cursor>& cursors, MergeStats& stats) {
 
 }  // namespace
 
-LineSource::LineSource(std::string name, std::uint64_t totalBytes)
-    : name_(std::move(name)), total_(totalBytes), buffer_(kBufferSize) {}
+LineSource::LineSource(std::string name) : name_(std::move(name)), buffer_(kBufferSize) {}
 
 bool LineSource::nextLine(std::string& line) {
     line.clear();
@@ -97,7 +95,6 @@ bool LineSource::nextLine(std::string& line) {
             }
             end_ = readSome(buffer_.data(), buffer_.size());
             begin_ = 0;
-            consumed_ += end_;
             if (end_ == 0) {
                 atEnd_ = true;
                 break;
@@ -129,13 +126,7 @@ std::unique_ptr<LineSource> openFileSource(const std::string& path) {
     if (file == nullptr) {
         throw InputError("cannot open " + path + ": " + std::strerror(errno));
     }
-    std::uint64_t size = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-    }
-    std::rewind(file);
-    return std::make_unique<FileLineSource>(path, file, size);
+    return std::make_unique<FileLineSource>(path, file);
 }
 
 bool looksLikeZip(const std::string& path) {
@@ -177,15 +168,12 @@ void writeRun(Cursor& cursor, std::uint64_t cp, std::vector<std::string>& linesO
 
 }  // namespace
 
-MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out,
-                            const MergeProgress& progress) {
+MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out) {
     std::vector<Cursor> cursors;
     cursors.reserve(sources.size());
-    std::uint64_t total = 0;
     for (auto& source : sources) {
         cursors.push_back(
             Cursor{source.get(), varnok_tooling::UnihanLineCheck(source->name()), {}, 0, false, 0});
-        total += source->totalBytes();
     }
 
     // Min-heap of (code point, source index): the smallest code point first,
@@ -202,15 +190,6 @@ MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, s
     MergeStats stats;
     std::vector<std::string> linesOfCp;  // the lines written for the current code point
     std::uint64_t lastCp = 0;
-    const auto report = [&] {
-        if (progress) {
-            std::uint64_t consumed = 0;
-            for (const Cursor& cursor : cursors) {
-                consumed += cursor.source->bytesConsumed();
-            }
-            progress(consumed, total, stats.codePoints);
-        }
-    };
 
     while (!heap.empty()) {
         const auto [cp, index] = heap.top();
@@ -219,9 +198,6 @@ MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, s
         if (stats.codePoints == 0 || cp != lastCp) {
             ++stats.codePoints;
             linesOfCp.clear();
-            if (stats.codePoints % 4096 == 0) {
-                report();
-            }
         }
         lastCp = cp;
         writeRun(cursor, cp, linesOfCp, out, stats);
@@ -230,7 +206,6 @@ MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, s
         }
     }
     noteFinish(cursors, stats);
-    report();
     if (std::fflush(out) != 0 || std::ferror(out)) {
         throw std::runtime_error(std::string("cannot write the merged text: ") +
                                  std::strerror(errno));

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,10 +46,6 @@ class LineSource {
     // explains whatever odd lines were read before it.
     virtual void readToEndForFaults() {}
 
-    // Bytes consumed so far, and in all (0 when unknown), for progress.
-    std::uint64_t bytesConsumed() const { return consumed_; }
-    std::uint64_t totalBytes() const { return total_; }
-
     // Lines longer than this are cut to it; the rest of the line is read
     // and dropped. The library passes over every line longer than 511
     // characters, so a cut line is passed over just as the whole one is,
@@ -58,14 +53,12 @@ class LineSource {
     static constexpr std::size_t kMaxLineLength = 65536;
 
   protected:
-    LineSource(std::string name, std::uint64_t totalBytes);
+    explicit LineSource(std::string name);
     // Reads up to size bytes into buffer; 0 at the end. Throws InputError.
     virtual std::size_t readSome(char* buffer, std::size_t size) = 0;
 
   private:
     std::string name_;
-    std::uint64_t total_;
-    std::uint64_t consumed_ = 0;
     std::uint64_t lineNumber_ = 0;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
@@ -105,11 +98,6 @@ struct MergeStats {
     std::string unicodeVersion;  // as the first input that states one
 };
 
-// Called now and then during the merge with the bytes consumed, the bytes
-// in all (0 when unknown) and the code points written so far.
-using MergeProgress =
-    std::function<void(std::uint64_t consumed, std::uint64_t total, std::uint64_t codePoints)>;
-
 // Writes the data lines ("U+" and a hexadecimal code point) of all sources
 // to out, ordered by code point; the lines of one code point stand together,
 // those of earlier sources first, each source's in its own order. Other
@@ -119,8 +107,7 @@ using MergeProgress =
 // when a source's code points descend (its lines would otherwise be
 // silently misplaced) or reading fails, and std::runtime_error when
 // writing fails.
-MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out,
-                            const MergeProgress& progress = nullptr);
+MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out);
 
 }  // namespace varnok_cli
 

@@ -42,9 +42,8 @@ class Archive {
 
 class ZipMemberSource : public LineSource {
   public:
-    ZipMemberSource(std::shared_ptr<Archive> archive, zip_uint64_t index, const std::string& name,
-                    std::uint64_t size)
-        : LineSource(archive->path() + ":" + name, size), archive_(std::move(archive)) {
+    ZipMemberSource(std::shared_ptr<Archive> archive, zip_uint64_t index, const std::string& name)
+        : LineSource(archive->path() + ":" + name), archive_(std::move(archive)) {
         file_ = zip_fopen_index(archive_->get(), index, 0);
         if (file_ == nullptr) {
             throw InputError("cannot read " + this->name() + ": " + zip_strerror(archive_->get()));
@@ -98,7 +97,6 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
     struct Member {
         std::string name;
         zip_uint64_t index;
-        std::uint64_t size;
     };
     std::vector<Member> members;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -110,8 +108,7 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
         }
         const std::string name = stat.name;
         if (isTextMember(name)) {
-            const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
-            members.push_back({name, static_cast<zip_uint64_t>(i), size});
+            members.push_back({name, static_cast<zip_uint64_t>(i)});
         }
     }
     if (members.empty()) {
@@ -121,8 +118,7 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
               [](const Member& a, const Member& b) { return a.name < b.name; });
     std::vector<std::unique_ptr<LineSource>> sources;
     for (const Member& member : members) {
-        sources.push_back(
-            std::make_unique<ZipMemberSource>(archive, member.index, member.name, member.size));
+        sources.push_back(std::make_unique<ZipMemberSource>(archive, member.index, member.name));
     }
     return sources;
 }

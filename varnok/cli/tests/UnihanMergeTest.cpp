@@ -20,7 +20,7 @@ namespace {
 class StringSource : public LineSource {
   public:
     StringSource(std::string name, std::string text, std::size_t chunk = 3)
-        : LineSource(std::move(name), text.size()), text_(std::move(text)), chunk_(chunk) {}
+        : LineSource(std::move(name)), text_(std::move(text)), chunk_(chunk) {}
 
   protected:
     std::size_t readSome(char* buffer, std::size_t size) override {
