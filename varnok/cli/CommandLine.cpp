@@ -1,387 +1,240 @@
-// Parsing of varnok-cli's command line.
+// varnok-cli's commands and options, described once for CLI11, which
+// parses them and writes the help.
 #include "CommandLine.h"
 
-#include <cstddef>
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
-#include "Utf8.h"
+#include <cstdio>
+#include <iostream>
+
+#include "UnihanMerge.h"
 
 namespace varnok_cli {
 
 namespace {
 
-struct CommandEntry {
-    Command command;
-    const char* name;
+constexpr const char* kSourceNames[] = {"kRSUnicode", "kRSKangXi",   "kRSKanWa",
+                                        "kRSKorean",  "kRSJapanese", "kRSZefra_Japan1_6"};
+
+struct Commands {
+    CLI::App* build;
+    CLI::App* query;
+    CLI::App* cid;
+    CLI::App* info;
+    CLI::App* dump;
+    CLI::App* find;
+    CLI::App* exportCommand;
+    CLI::App* help;
 };
 
-constexpr CommandEntry kCommands[] = {
-    {Command::kBuild, "build"}, {Command::kQuery, "query"}, {Command::kCid, "cid"},
-    {Command::kInfo, "info"},   {Command::kDump, "dump"},   {Command::kHelp, "help"},
-};
-
-enum OptionId { kOptDb, kOptJson, kOptOutput, kOptListing, kOptHelp };
-
-// Which commands take an option, as a bit set of Command values. kNone
-// stands for the options given before the command.
-constexpr unsigned bit(Command c) {
-    return 1u << static_cast<unsigned>(c);
+CLI::App* addCommand(CLI::App& app, const char* name, const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    // Options of the tool (--db, --json) may stand after the command too.
+    command->fallthrough();
+    return command;
 }
 
-struct OptionSpec {
-    OptionId id;
-    const char* longName;
-    char shortName;  // 0: none
-    bool takesValue;
-    unsigned commands;
-};
+void describeBuild(CLI::App* build, CommandLine& line) {
+    build
+        ->add_option("-o,--output", line.output,
+                     "the file to write (default: varnok.bin, or varnok-listing.txt with "
+                     "--listing); '-' writes to standard output")
+        ->type_name("OUT");
+    build->add_flag("--listing", line.listing,
+                    "write the text listing instead of the binary database");
+    build->add_flag("-v,--verbose", line.verbose,
+                    "report what was read on standard error (also the default on a terminal)");
+    build
+        ->add_option("INPUT", line.operands,
+                     zipSupported() ? "a merged Unihan text file, Unihan_*.txt files, or Unihan.zip"
+                                    : "a merged Unihan text file, or Unihan_*.txt files")
+        ->required();
+    build->footer(
+        "The lines of several files are merged by code point; each file's lines must ascend\n"
+        "by code point. A field kRS<letters>_Japan1_6 is read as kRSZefra_Japan1_6.");
+}
 
-constexpr unsigned kAllCommands = bit(Command::kNone) | bit(Command::kBuild) |
-                                  bit(Command::kQuery) | bit(Command::kCid) | bit(Command::kInfo) |
-                                  bit(Command::kDump) | bit(Command::kHelp);
+void describeFind(CLI::App* find, CommandLine& line) {
+    varnok_tooling::FindQuery& q = line.find;
+    find->add_option("--radical", q.radical, "radical number")->check(CLI::Range(1, 255));
+    find->add_option("--strokes", q.strokes, "residual strokes (with the radical's source)")
+        ->check(CLI::Range(-128, 255));
+    find->add_option_function<std::string>(
+            "--source",
+            [&q](const std::string& name) {
+                q.source = varnok_tooling::FindQuery::kAnySource;
+                for (int s = 0; s < 6; ++s) {
+                    if (name == kSourceNames[s]) {
+                        q.source = s;
+                    }
+                }
+            },
+            "radical-stroke source: kRSUnicode (default), kRSKangXi, kRSKanWa, kRSKorean, "
+            "kRSJapanese, kRSZefra_Japan1_6 or any")
+        ->check(CLI::IsMember({"kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese",
+                               "kRSZefra_Japan1_6", "any"}));
+    find->add_option("--total-strokes", q.totalStrokes, "total strokes")->check(CLI::Range(1, 255));
+    find->add_option("--reading", q.reading, "a reading, exactly as the database holds it");
+    find->add_option_function<std::string>(
+            "--list",
+            [&q](const std::string& name) {
+                for (int list = 0; list < 4; ++list) {
+                    if (name == varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + list]) {
+                        q.readingList = list;
+                    }
+                }
+            },
+            "the reading list to search: kHanyuPinlu, kJapaneseKun, kJapaneseOn or kMandarin "
+            "(default: all four)")
+        ->check(CLI::IsMember({"kHanyuPinlu", "kJapaneseKun", "kJapaneseOn", "kMandarin"}));
+    find->add_option("--cid", q.cid, "a Japan1 CID")->check(CLI::Range(0, 65535));
+    find->footer(
+        "The conditions combine. One line per character, or with --json an array of\n"
+        "the records of 'query --json'.");
+}
 
-constexpr OptionSpec kOptions[] = {
-    {kOptDb, "db", 0, true,
-     bit(Command::kNone) | bit(Command::kQuery) | bit(Command::kCid) | bit(Command::kInfo) |
-         bit(Command::kDump)},
-    {kOptJson, "json", 0, false, bit(Command::kQuery)},
-    {kOptOutput, "output", 'o', true, bit(Command::kBuild)},
-    {kOptListing, "listing", 0, false, bit(Command::kBuild)},
-    {kOptHelp, "help", 'h', false, kAllCommands},
-};
+Commands describeCommands(CLI::App& app, CommandLine& line) {
+    Commands c{};
+    c.build =
+        addCommand(app, "build", "import Unihan text files or Unihan.zip and write a database");
+    describeBuild(c.build, line);
+    c.query = addCommand(app, "query", "show what the database holds for characters");
+    c.query->add_option("CHAR", line.operands,
+                        "a character, U+4E00 (or u+4e00, 0x4E00), a range U+4E00..U+4E0F, or '-' "
+                        "for standard input (the default); a bare 4E00 is four characters");
+    c.cid = addCommand(app, "cid", "show the code point of Japan1 CIDs");
+    c.cid->add_option("CID", line.operands,
+                      "a decimal CID, or '-' for standard input (the default)");
+    c.info = addCommand(app, "info", "show the database's file, version, blocks and counts");
+    c.dump = addCommand(app, "dump", "print the database as a text listing");
+    c.find = addCommand(app, "find", "list the characters with a radical, strokes, reading or CID");
+    describeFind(c.find, line);
+    c.exportCommand = addCommand(app, "export", "write the records of the database or a range");
+    c.exportCommand->add_option("--format", line.format, "json (default) or csv")
+        ->check(CLI::IsMember({"json", "csv"}));
+    c.exportCommand->add_option("RANGE", line.operands, "U+4E00..U+9FFF, or one code point")
+        ->expected(0, 1);
+    c.help = addCommand(app, "help", "show the help of a command ('help query')");
+    return c;
+}
 
-const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& known : kOptions) {
-        if (name == known.longName) {
-            return &known;
+// CLI11 names a command alone in its usage line; people type the tool's name first.
+std::string helpOf(const CLI::App& command) {
+    std::string text = command.help();
+    if (command.get_parent() != nullptr) {
+        const std::string usage = "Usage: " + command.get_name();
+        const std::size_t at = text.find(usage);
+        if (at != std::string::npos) {
+            text.replace(at, usage.size(), "Usage: varnok-cli " + command.get_name());
         }
     }
-    return nullptr;
+    return text;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& known : kOptions) {
-        if (known.shortName != 0 && known.shortName == name) {
-            return &known;
+// "help COMMAND": the command's help, or a usage error for an unknown one.
+int runHelp(CLI::App& app, const std::vector<std::string>& topics) {
+    if (topics.size() > 1) {
+        std::fprintf(stderr, "varnok-cli: help: give one command name at most\n");
+        return kExitFailure;
+    }
+    if (topics.empty()) {
+        std::fputs(helpOf(app).c_str(), stdout);
+        return kExitSuccess;
+    }
+    for (CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == topics.front()) {
+            std::fputs(helpOf(*command).c_str(), stdout);
+            return kExitSuccess;
         }
     }
-    return nullptr;
+    std::fprintf(stderr, "varnok-cli: help: unknown command '%s'\nTry 'varnok-cli --help'.\n",
+                 topics.front().c_str());
+    return kExitFailure;
 }
 
-std::optional<Command> findCommand(const std::string& name) {
-    for (const CommandEntry& entry : kCommands) {
-        if (name == entry.name) {
-            return entry.command;
+Command chosenCommand(const Commands& c) {
+    const std::pair<CLI::App*, Command> table[] = {
+        {c.build, Command::kBuild},         {c.query, Command::kQuery}, {c.cid, Command::kCid},
+        {c.info, Command::kInfo},           {c.dump, Command::kDump},   {c.find, Command::kFind},
+        {c.exportCommand, Command::kExport}};
+    for (const auto& [app, command] : table) {
+        if (app->parsed()) {
+            return command;
         }
     }
-    return std::nullopt;
-}
-
-std::string where(Command command) {
-    return command == Command::kNone ? std::string() : std::string(commandName(command)) + ": ";
-}
-
-// Checks and converts the operands of the parsed command. Returns an error
-// message, or "" when they are acceptable.
-std::string convertOperands(CommandLine& line, const std::vector<std::string>& operands) {
-    switch (line.command) {
-        case Command::kBuild:
-            if (operands.empty()) {
-                return "build: no input file given";
-            }
-            line.inputs = operands;
-            return "";
-        case Command::kQuery:
-            if (operands.empty()) {
-                line.targets.push_back({true, 0});
-            }
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (operands[i] == "-") {
-                    line.targets.push_back({true, 0});
-                    continue;
-                }
-                std::vector<char32_t> codePoints;
-                const std::string problem = codePointsOf(operands[i], codePoints);
-                if (!problem.empty()) {
-                    return "query: argument " + std::to_string(i + 1) + ": " + problem;
-                }
-                for (char32_t cp : codePoints) {
-                    line.targets.push_back({false, cp});
-                }
-            }
-            return "";
-        case Command::kCid:
-            if (operands.empty()) {
-                return "cid: no CID given";
-            }
-            for (const std::string& operand : operands) {
-                const std::optional<unsigned> cid = parseCid(operand);
-                if (!cid) {
-                    return "cid: malformed CID '" + sanitizeUtf8(operand) +
-                           "' (expected a decimal number from 0 to 65535)";
-                }
-                line.cids.push_back(*cid);
-            }
-            return "";
-        case Command::kInfo:
-        case Command::kDump:
-            if (!operands.empty()) {
-                return std::string(commandName(line.command)) + ": unexpected argument '" +
-                       sanitizeUtf8(operands.front()) + "'";
-            }
-            return "";
-        case Command::kHelp:
-            if (operands.size() > 1) {
-                return "help: give one command name at most";
-            }
-            if (operands.size() == 1) {
-                const std::optional<Command> topic = findCommand(operands.front());
-                if (!topic) {
-                    return "help: unknown command '" + sanitizeUtf8(operands.front()) + "'";
-                }
-                line.helpTopic = *topic == Command::kHelp ? Command::kNone : *topic;
-            }
-            return "";
-        case Command::kNone:
-        case Command::kVersion:
-            return "";
-    }
-    return "";
+    return Command::kNone;
 }
 
 }  // namespace
 
-const char* commandName(Command command) {
-    for (const CommandEntry& entry : kCommands) {
-        if (entry.command == command) {
-            return entry.name;
+ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::string& defaultDb) {
+    ParseOutcome outcome;
+    CommandLine& line = outcome.line;
+    CLI::App app("Command-line access to a varnok database of CJK ideograph properties.",
+                 "varnok-cli");
+    // The same options on every system; a path beginning with '/' is a
+    // path, not an option, on Windows too. Set before the commands inherit it.
+    app.allow_windows_style_options(false);
+    app.add_option(
+           "--db", line.db,
+           "the database: a binary database or Unihan text; default: $VARNOK_DB, else " + defaultDb)
+        ->type_name("FILE");
+    app.add_flag("--json", line.json, "JSON output (query, cid, find)");
+    app.set_version_flag("--version",
+                         std::string("varnok-cli ") + VARNOK_CLI_VERSION +
+                             (zipSupported() ? " (with zip input)" : " (without zip input)"));
+    app.require_subcommand(0, 1);
+    app.footer(
+        "Exit status: 0 success, 1 a character or CID without data, 2 a usage error\n"
+        "or another failure (unreadable or damaged database, failed write).");
+    std::vector<std::string> helpTopics;
+    const Commands commands = describeCommands(app, line);
+    commands.help->add_option("COMMAND", helpTopics, "a command");
+    try {
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::CallForHelp&) {
+        // The help of the command that --help followed.
+        const CLI::App* shown = &app;
+        for (CLI::App* command : app.get_subcommands()) {
+            shown = command;
         }
+        std::fputs(helpOf(*shown).c_str(), stdout);
+        outcome.exitNow = kExitSuccess;
+        return outcome;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        outcome.exitNow = kExitSuccess;
+        return outcome;
+    } catch (const CLI::ParseError& e) {
+        // A word where the command should stand is an unknown command.
+        const std::vector<std::string> extra = app.remaining();
+        const bool noCommand = app.get_subcommands().empty() && !extra.empty() &&
+                               !extra.front().empty() && extra.front()[0] != '-';
+        const std::string message =
+            noCommand ? "unknown command '" + extra.front() + "'" : std::string(e.what());
+        std::fprintf(stderr, "varnok-cli: %s\nTry 'varnok-cli --help'.\n", message.c_str());
+        outcome.exitNow = kExitFailure;
+        return outcome;
     }
-    return "";
-}
-
-std::string codePointsOf(const std::string& text, std::vector<char32_t>& out) {
-    if (isCodePointNotation(text)) {
-        const std::optional<char32_t> cp = parseCodePointNotation(text);
-        if (!cp) {
-            return "malformed code point '" + sanitizeUtf8(text) +
-                   "' (expected U+ and 1 to 6 hexadecimal digits, at most U+10FFFF)";
-        }
-        out.push_back(*cp);
-        return "";
+    if (commands.help->parsed()) {
+        outcome.exitNow = runHelp(app, helpTopics);
+        return outcome;
     }
-    std::size_t badOffset = 0;
-    const std::optional<std::vector<char32_t>> decoded = decodeUtf8(text, &badOffset);
-    if (!decoded) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X",
-                      static_cast<unsigned>(static_cast<unsigned char>(text[badOffset])));
-        return "not valid UTF-8 (byte " + std::string(byte) + " at offset " +
-               std::to_string(badOffset) + ")";
-    }
-    if (decoded->empty()) {
-        return "empty argument";
-    }
-    out.insert(out.end(), decoded->begin(), decoded->end());
-    return "";
-}
-
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
-    CommandLine line;
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-        if (!looksLikeOption) {
-            if (line.command == Command::kNone) {
-                const std::optional<Command> command = findCommand(arg);
-                if (!command) {
-                    line.error = "unknown command '" + sanitizeUtf8(arg) + "'";
-                    return line;
-                }
-                line.command = *command;
-                continue;
-            }
-            operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            if (line.command == Command::kNone) {
-                line.error = "no command given before '--'";
-                return line;
-            }
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--version" && line.command == Command::kNone) {
-            line.command = Command::kVersion;
-            return line;
-        }
-
-        // Split "--name=value", "--name" and "-x", "-xVALUE".
-        const OptionSpec* known = nullptr;
-        std::optional<std::string> attached;
-        std::string shown;
-        if (arg.compare(0, 2, "--") == 0) {
-            const std::size_t eq = arg.find('=');
-            const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
-            if (eq != std::string::npos) {
-                attached = arg.substr(eq + 1);
-            }
-            known = findLong(name);
-            shown = "--" + name;
-        } else {
-            known = findShort(arg[1]);
-            if (arg.size() > 2) {
-                attached = arg.substr(2);
-            }
-            shown = arg.substr(0, 2);
-        }
-        if (known == nullptr || (known->commands & bit(line.command)) == 0) {
-            line.error = where(line.command) + "unknown option '" + sanitizeUtf8(shown) + "'";
-            return line;
-        }
-        std::string value;
-        if (known->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                line.error = where(line.command) + "option '" + shown + "' needs a value";
-                return line;
-            }
-            if (value.empty()) {
-                line.error = where(line.command) + "option '" + shown + "' needs a value";
-                return line;
-            }
-        } else if (attached) {
-            line.error = where(line.command) + "option '" + shown + "' takes no value";
-            return line;
-        }
-        switch (known->id) {
-            case kOptDb:
-                line.db = value;
-                break;
-            case kOptJson:
-                line.json = true;
-                break;
-            case kOptOutput:
-                line.output = value;
-                break;
-            case kOptListing:
-                line.listing = true;
-                break;
-            case kOptHelp:
-                line.help = true;
-                break;
-        }
-    }
-
-    if (line.help) {
-        return line;  // help wins over whatever else the line holds
+    line.command = chosenCommand(commands);
+    const varnok_tooling::FindQuery& q = line.find;
+    if (line.command == Command::kFind && !q.radical && !q.strokes && !q.totalStrokes &&
+        !q.reading && !q.cid) {
+        std::fprintf(stderr,
+                     "varnok-cli: find: give at least one of --radical, --strokes, "
+                     "--total-strokes, --reading, --cid\nTry 'varnok-cli find --help'.\n");
+        outcome.exitNow = kExitFailure;
+        return outcome;
     }
     if (line.command == Command::kNone) {
-        line.error = "no command given";
-        return line;
+        std::fprintf(stderr, "varnok-cli: no command given\nTry 'varnok-cli --help'.\n");
+        outcome.exitNow = kExitFailure;
     }
-    line.error = convertOperands(line, operands);
-    return line;
-}
-
-std::string helpText(Command command, const std::string& defaultDb) {
-    const std::string dbOption =
-        "  --db FILE      the database: a Unihan text file or a binary database\n"
-        "                 written by 'varnok-cli build' (told apart by its first bytes);\n"
-        "                 default: the bundled database,\n"
-        "                 " +
-        defaultDb + "\n";
-    switch (command) {
-        case Command::kBuild:
-            return "Usage: varnok-cli build [-o OUT] [--listing] INPUT...\n"
-                   "\n"
-                   "Imports the Unicode Han database and writes it as a binary database\n"
-                   "(or, with --listing, as a text listing). INPUT is one merged Unihan text\n"
-                   "file, several Unihan_*.txt files, or a zip archive of them (such as\n"
-                   "Unihan.zip). The lines of several files are merged by code point in one\n"
-                   "streaming pass; each file's lines must ascend by code point.\n"
-                   "\n"
-                   "Options:\n"
-                   "  -o, --output OUT  the file to write (default: varnok.bin, or\n"
-                   "                    varnok-listing.txt with --listing); '-' writes\n"
-                   "                    to standard output\n"
-                   "  --listing         write the text listing instead of the binary database\n"
-                   "  -h, --help        show this help\n"
-                   "\n"
-                   "On a terminal, progress is shown on standard error.\n";
-        case Command::kQuery:
-            return "Usage: varnok-cli query [--db FILE] [--json] [CHAR|U+XXXX|-]...\n"
-                   "\n"
-                   "Shows what the database holds for each character: radical and residual\n"
-                   "strokes per source, total strokes, Japan1 CIDs with their glyph strokes,\n"
-                   "readings and HanYu dictionary position. A character is given as itself\n"
-                   "(UTF-8; an argument of several characters asks for each) or as U+XXXX.\n"
-                   "Without arguments, or for the argument '-', the characters are read from\n"
-                   "standard input (whitespace separates U+XXXX tokens).\n"
-                   "\n"
-                   "Options:\n" +
-                   dbOption +
-                   "  --json         print one JSON array, an object per character\n"
-                   "  -h, --help     show this help\n"
-                   "\n"
-                   "Exit status 1 when a character has no data.\n";
-        case Command::kCid:
-            return "Usage: varnok-cli cid [--db FILE] CID...\n"
-                   "\n"
-                   "Shows the code point of each Japan1 CID (a decimal number).\n"
-                   "\n"
-                   "Options:\n" +
-                   dbOption +
-                   "  -h, --help     show this help\n"
-                   "\n"
-                   "Exit status 1 when a CID has no code point.\n";
-        case Command::kInfo:
-            return "Usage: varnok-cli info [--db FILE]\n"
-                   "\n"
-                   "Shows the database's version pair, its blocks with their code point\n"
-                   "ranges, and the counts of character records, CID entries, readings and\n"
-                   "dictionary positions.\n"
-                   "\n"
-                   "Options:\n" +
-                   dbOption + "  -h, --help     show this help\n";
-        case Command::kDump:
-            return "Usage: varnok-cli dump [--db FILE]\n"
-                   "\n"
-                   "Prints the database's text listing to standard output.\n"
-                   "\n"
-                   "Options:\n" +
-                   dbOption + "  -h, --help     show this help\n";
-        case Command::kNone:
-        case Command::kHelp:
-        case Command::kVersion:
-            break;
-    }
-    return "Usage: varnok-cli [--db FILE] COMMAND [OPTIONS] [ARGUMENTS]\n"
-           "\n"
-           "Command-line access to a varnok database of CJK ideograph properties.\n"
-           "\n"
-           "Commands:\n"
-           "  build   import Unihan text files or Unihan.zip and write a database\n"
-           "  query   show what the database holds for characters\n"
-           "  cid     show the code point of Japan1 CIDs\n"
-           "  info    show the database's version, blocks and counts\n"
-           "  dump    print the database as a text listing\n"
-           "  help    show the help of a command ('help query')\n"
-           "\n"
-           "Options:\n" +
-           dbOption +
-           "  -h, --help     show this help; 'COMMAND --help' shows a command's\n"
-           "  --version      show the version\n"
-           "\n"
-           "Exit status: 0 success, 1 a character or CID without data, 2 a usage error\n"
-           "or another failure (unreadable or damaged database, failed write).\n";
+    return outcome;
 }
 
 }  // namespace varnok_cli

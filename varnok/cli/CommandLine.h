@@ -1,5 +1,5 @@
-// The command line of varnok-cli: subcommands, their options and operands.
-// Parsing only checks and converts what the user typed; it opens no file.
+// The command line of varnok-cli, read with CLI11: the commands, their
+// options and operands, and the help texts.
 #ifndef VARNOK_CLI_COMMANDLINE_H
 #define VARNOK_CLI_COMMANDLINE_H
 
@@ -7,52 +7,45 @@
 #include <string>
 #include <vector>
 
+#include "VarnokTooling.h"
+
 namespace varnok_cli {
 
-enum class Command { kNone, kHelp, kVersion, kBuild, kQuery, kCid, kInfo, kDump };
-
-// One operand of query: a code point, or "read characters from standard
-// input here" (the operand "-", or no operand at all).
-struct QueryTarget {
-    bool fromStdin = false;
-    char32_t codePoint = 0;
-    bool operator==(const QueryTarget& other) const {
-        return fromStdin == other.fromStdin && codePoint == other.codePoint;
-    }
-};
+enum class Command { kNone, kBuild, kQuery, kCid, kInfo, kDump, kFind, kExport };
 
 struct CommandLine {
     Command command = Command::kNone;
-    // --help was given: show the help of command (the tool's for kNone).
-    bool help = false;
-    // The command whose help "help COMMAND" asks for.
-    Command helpTopic = Command::kNone;
-    std::optional<std::string> db;      // --db FILE; unset: the bundled database
-    bool json = false;                  // query --json
-    std::optional<std::string> output;  // build -o FILE
-    bool listing = false;               // build --listing
-    std::vector<std::string> inputs;    // build INPUT...
-    std::vector<QueryTarget> targets;   // query CHAR|U+XXXX...
-    std::vector<unsigned> cids;         // cid CID...
-    // A usage error in the words shown to the user; empty when the command
-    // line was accepted.
-    std::string error;
+    std::optional<std::string> db;  // --db FILE
+    bool json = false;              // --json
+    // build
+    std::optional<std::string> output;
+    bool listing = false;
+    bool verbose = false;
+    // build inputs; query, cid and export operands
+    std::vector<std::string> operands;
+    // find
+    varnok_tooling::FindQuery find;
+    // export
+    std::string format = "json";
 };
 
-// Parses the arguments that follow the program name.
-CommandLine parseCommandLine(const std::vector<std::string>& args);
+// Exit statuses, as grep has them: a missing answer is not a failure.
+enum ExitStatus : int {
+    kExitSuccess = 0,
+    kExitNoData = 1,   // a character or CID has no data
+    kExitFailure = 2,  // a usage error, or a file that cannot be read or written
+};
 
-// Splits text (an operand, or a token read from standard input) into the
-// code points it names: U+XXXX names one, any other text names each of its
-// characters. Returns an error message, or an empty string on success.
-std::string codePointsOf(const std::string& text, std::vector<char32_t>& out);
+// What parsing decided: run the command, or end now with a status (help,
+// version and usage errors are then already printed).
+struct ParseOutcome {
+    std::optional<int> exitNow;
+    CommandLine line;
+};
 
-// The command's name as typed ("query"), or "" for kNone.
-const char* commandName(Command command);
-
-// Help text of a command, or of the whole tool for kNone. defaultDb is shown
-// as the default of --db.
-std::string helpText(Command command, const std::string& defaultDb);
+// Parses the arguments after the program's name. defaultDb is shown as the
+// default of --db.
+ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::string& defaultDb);
 
 }  // namespace varnok_cli
 

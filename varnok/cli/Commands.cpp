@@ -1,350 +1,236 @@
-// build, query, cid, info and dump.
+// query, cid, info, dump, find and export, and what they share.
 #include "Commands.h"
 
-#include <varnok/VarnokMgr.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <vector>
+#include <nlohmann/json.hpp>
 
-#include "CharacterReport.h"
-#include "Database.h"
+#include "Operands.h"
 #include "Platform.h"
-#include "UnihanMerge.h"
-#include "Utf8.h"
+#include "Report.h"
+#include "TempFiles.h"
 
 namespace varnok_cli {
 
+namespace fs = std::filesystem;
+namespace tooling = varnok_tooling;
+
 namespace {
 
-// Copies a file to standard output; false when it cannot be read or written.
-bool copyToStdout(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return false;
+// Runs visit on every code point that operands name, standard input's
+// tokens for "-" or when there is no operand.
+template <typename Visit>
+int forEachOperand(const std::vector<std::string>& operands, Visit visit) {
+    int status = kExitSuccess;
+    const auto visitToken = [&](const std::string& token, const std::string& where) {
+        try {
+            status = std::max(status, visit(token));
+        } catch (const UsageError& e) {
+            reportError(where + e.what());
+            status = kExitFailure;
+        }
+    };
+    const auto fromStdin = [&] {
+        std::string token;
+        for (unsigned long index = 1; std::cin >> token; ++index) {
+            visitToken(token, "standard input, token " + std::to_string(index) + ": ");
+        }
+    };
+    if (operands.empty()) {
+        fromStdin();
     }
-    setBinaryMode(stdout);
-    std::vector<char> buffer(64 * 1024);
-    bool ok = true;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-        if (std::fwrite(buffer.data(), 1, got, stdout) != got) {
-            ok = false;
-            break;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i] == "-") {
+            fromStdin();
+        } else {
+            visitToken(operands[i], "argument " + std::to_string(i + 1) + ": ");
         }
     }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    return std::fflush(stdout) == 0 && ok;
+    return status;
 }
 
-std::string databasePath(const CommandLine& line, const std::string& exePath) {
-    return line.db ? *line.db : defaultDatabasePath(exePath);
-}
-
-// Progress on standard error, when it is a terminal; redrawn at most ten
-// times a second.
-class Progress {
+// JSON output as one array, an element at a time.
+class JsonArray {
   public:
-    Progress() : enabled_(isTerminal(stderr)) {}
-    ~Progress() { clear(); }
-
-    void show(const std::string& text, bool force = false) {
-        if (!enabled_) {
-            return;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (!force && now - lastDraw_ < std::chrono::milliseconds(100)) {
-            return;
-        }
-        lastDraw_ = now;
-        std::string shown = text.substr(0, 78);
-        const std::size_t pad = width_ > shown.size() ? width_ - shown.size() : 0;
-        std::fprintf(stderr, "\r%s%s", shown.c_str(), std::string(pad, ' ').c_str());
-        std::fflush(stderr);
-        width_ = shown.size();
-    }
-    void clear() {
-        if (enabled_ && width_ > 0) {
-            std::fprintf(stderr, "\r%s\r", std::string(width_, ' ').c_str());
-            std::fflush(stderr);
-            width_ = 0;
+    explicit JsonArray(bool enabled) : enabled_(enabled) {
+        if (enabled_) {
+            writeOut("[");
         }
     }
-    bool enabled() const { return enabled_; }
+    template <typename Json>
+    void add(const Json& element) {
+        writeOut((first_ ? "\n" : ",\n") + element.dump());
+        first_ = false;
+    }
+    void close() {
+        if (enabled_) {
+            writeOut(first_ ? "]\n" : "\n]\n");
+        }
+    }
 
   private:
     bool enabled_;
-    std::size_t width_ = 0;
-    std::chrono::steady_clock::time_point lastDraw_{};
+    bool first_ = true;
 };
 
-int runBuild(const CommandLine& line) {
-    const std::string output =
-        line.output ? *line.output : (line.listing ? "varnok-listing.txt" : "varnok.bin");
-    const bool toStdout = output == "-";
-    if (toStdout && !line.listing && isTerminal(stdout)) {
-        reportError("build: will not write a binary database to a terminal; use -o FILE");
-        return kExitFailure;
-    }
-
-    // Open every input first, so that a missing file stops the build before
-    // any work is done.
-    std::vector<std::unique_ptr<LineSource>> sources;
-    for (const std::string& input : line.inputs) {
-        if (looksLikeZip(input)) {
-            for (auto& member : openZipSources(input)) {
-                sources.push_back(std::move(member));
-            }
-        } else {
-            sources.push_back(openFileSource(input));
-        }
-    }
-
-    norvane::VarnokMgr mgr;
-    Progress progress;
-    {
-        // The library imports from a path: the merged text goes to a
-        // temporary file (portable, and the import may read it as it likes).
-        TempFile merged(".txt");
-        std::FILE* out = std::fopen(merged.path().c_str(), "wb");
-        if (out == nullptr) {
-            reportError("build: cannot write " + merged.path());
-            return kExitFailure;
-        }
-        MergeStats stats;
-        try {
-            stats = mergeByCodePoint(
-                sources, out,
-                [&](std::uint64_t consumed, std::uint64_t total, std::uint64_t codePoints) {
-                    std::string text = "merging: " + std::to_string(codePoints) + " code points";
-                    if (total > 0) {
-                        text +=
-                            ", " +
-                            std::to_string(std::min<std::uint64_t>(100, consumed * 100 / total)) +
-                            "%";
-                    }
-                    progress.show(text);
-                });
-        } catch (...) {
-            std::fclose(out);
-            throw;
-        }
-        sources.clear();
-        if (std::fclose(out) != 0) {
-            reportError("build: cannot write " + merged.path());
-            return kExitFailure;
-        }
-        if (stats.lines == 0) {
-            progress.clear();
-            reportError("build: the input holds no Unihan data lines (lines beginning with U+)");
-            return kExitFailure;
-        }
-        progress.show("importing " + std::to_string(stats.codePoints) + " code points...", true);
-        if (mgr.readVarnok(merged.mutablePath()) != 0) {
-            progress.clear();
-            reportError("build: cannot read the merged text " + merged.path());
-            return kExitFailure;
-        }
-    }
-
-    progress.show(
-        std::string("writing the ") + (line.listing ? "listing" : "binary database") + "...", true);
-    std::unique_ptr<TempFile> staged;
-    std::string target = output;
-    if (toStdout) {
-        staged = std::make_unique<TempFile>(line.listing ? ".txt" : ".bin");
-        target = staged->path();
-    }
-    if (mgr.write(&target[0], line.listing ? 0 : 1) != 0) {
-        progress.clear();
-        reportError("build: cannot write " + output +
-                    (line.listing ? std::string()
-                                  : " (not writable, or the database exceeds the limits of the "
-                                    "binary format)"));
-        return kExitFailure;
-    }
-    progress.clear();
-    if (toStdout && !copyToStdout(target)) {
-        reportError("build: cannot write to standard output");
-        return kExitFailure;
-    }
-    if (progress.enabled() && !toStdout) {
-        std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
-    }
-    return kExitSuccess;
-}
-
-// The code points of the tokens on standard input, queried as they come.
-template <typename Visit>
-int forEachStdinCodePoint(Visit visit) {
-    int status = kExitSuccess;
-    std::string token;
-    std::uint64_t index = 0;
-    while (std::cin >> token) {
-        ++index;
-        std::vector<char32_t> codePoints;
-        const std::string problem = codePointsOf(token, codePoints);
-        if (!problem.empty()) {
-            reportError("query: standard input, token " + std::to_string(index) + ": " + problem);
-            status = kExitFailure;
-            continue;
-        }
-        for (char32_t cp : codePoints) {
-            status = std::max(status, visit(cp));
-        }
-    }
-    return status;
-}
-
-int runQuery(const CommandLine& line, const std::string& exePath) {
-    norvane::VarnokMgr mgr;
-    openDatabase(mgr, databasePath(line, exePath));
+int runQuery(const CommandLine& line, tooling::Database& db) {
+    JsonArray json(line.json);
     bool first = true;
-    if (line.json) {
-        std::fputs("[", stdout);
-    }
-    const auto visit = [&](char32_t cp) -> int {
-        const CharacterData data = lookUpCharacter(mgr, cp);
-        if (line.json) {
-            std::fputs(first ? "\n" : ",\n", stdout);
-            std::fputs(formatJson(data).c_str(), stdout);
-        } else {
-            std::fputs(first ? "" : "\n", stdout);
-            std::fputs(formatReadable(data).c_str(), stdout);
+    const int status = forEachOperand(line.operands, [&](const std::string& token) {
+        int result = kExitSuccess;
+        for (char32_t cp : codePointsOf(token)) {
+            const tooling::CharacterData data = tooling::lookUpCharacter(db.mgr, cp);
+            if (line.json) {
+                json.add(tooling::toJson(data));
+            } else {
+                writeOut((first ? "" : "\n") + formatReadable(data));
+            }
+            first = false;
+            if (!data.found) {
+                reportError(tooling::formatCodePoint(cp) + ": no data");
+                result = kExitNoData;
+            }
         }
-        first = false;
-        if (!data.found) {
-            reportError(formatCodePoint(cp) + ": no data");
-            return kExitNoData;
-        }
-        return kExitSuccess;
-    };
-    int status = kExitSuccess;
-    for (const QueryTarget& target : line.targets) {
-        status = std::max(
-            status, target.fromStdin ? forEachStdinCodePoint(visit) : visit(target.codePoint));
-    }
-    if (line.json) {
-        std::fputs(first ? "]\n" : "\n]\n", stdout);
-    }
-    std::fflush(stdout);
+        return result;
+    });
+    json.close();
     return status;
 }
 
-int runCid(const CommandLine& line, const std::string& exePath) {
-    norvane::VarnokMgr mgr;
-    openDatabase(mgr, databasePath(line, exePath));
-    int status = kExitSuccess;
-    for (unsigned cid : line.cids) {
-        const int cp = mgr.getUTF32ForCID(cid);
+int runCid(const CommandLine& line, tooling::Database& db) {
+    JsonArray json(line.json);
+    const int status = forEachOperand(line.operands, [&](const std::string& token) {
+        const unsigned cid = cidOf(token);
+        const int cp = db.mgr.getUTF32ForCID(cid);
+        if (line.json) {
+            nlohmann::ordered_json entry = {
+                {"cid", cid}, {"codepoint", nullptr}, {"character", nullptr}};
+            if (cp >= 0) {
+                entry["codepoint"] = tooling::formatCodePoint(static_cast<char32_t>(cp));
+                entry["character"] = printableForm(static_cast<char32_t>(cp));
+            }
+            json.add(entry);
+        } else if (cp >= 0) {
+            const std::string shown = printableForm(static_cast<char32_t>(cp));
+            writeOut(std::to_string(cid) + "\t" +
+                     tooling::formatCodePoint(static_cast<char32_t>(cp)) +
+                     (shown.empty() ? "" : "\t" + shown) + "\n");
+        }
         if (cp < 0) {
             reportError("CID " + std::to_string(cid) + ": no code point");
-            status = kExitNoData;
-            continue;
+            return static_cast<int>(kExitNoData);
         }
-        std::string text = std::to_string(cid) + "\t" + formatCodePoint(static_cast<char32_t>(cp));
-        if (isPrintable(static_cast<char32_t>(cp))) {
-            text += "\t" + encodeUtf8(static_cast<char32_t>(cp));
-        }
-        std::puts(text.c_str());
-    }
-    std::fflush(stdout);
+        return static_cast<int>(kExitSuccess);
+    });
+    json.close();
     return status;
 }
 
-std::string withThousands(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ",");
+int runDump(tooling::Database& db) {
+    tooling::TempFile listing(".txt");
+    if (db.mgr.write(listing.mutablePath(), 0) != 0) {
+        throw tooling::ToolingError("dump: cannot write the listing to " + listing.path());
     }
-    return digits;
-}
-
-int runInfo(const CommandLine& line, const std::string& exePath) {
-    norvane::VarnokMgr mgr;
-    const std::string path = databasePath(line, exePath);
-    const bool binary = openDatabase(mgr, path);
-
-    // The binary form is the one place where the whole database stands
-    // written out: block ranges, list lengths and the version pair, none of
-    // which the queries can tell exactly.
-    TempFile image(".bin");
-    if (mgr.write(image.mutablePath(), 1) != 0) {
-        reportError("info: cannot summarise " + path +
-                    " (it exceeds the limits of the binary format, or " + image.path() +
-                    " cannot be written)");
-        return kExitFailure;
-    }
-    std::string error;
-    const std::optional<DatabaseSummary> summary =
-        summarizeBinaryImage(readWholeFile(image.path()), error);
-    if (!summary) {
-        reportError("info: cannot summarise " + path + ": " + error);
-        return kExitFailure;
-    }
-
-    std::uint64_t codePoints = 0;
-    for (const BlockSummary& block : summary->blocks) {
-        if (block.last >= block.first) {
-            codePoints +=
-                static_cast<std::uint64_t>(static_cast<std::int64_t>(block.last) - block.first + 1);
-        }
-    }
-    std::string out;
-    out += "database              " + path + (binary ? " (binary)" : " (text)") + "\n";
-    out += "version               " + std::to_string(summary->versionFirst) + "." +
-           std::to_string(summary->versionSecond) + "\n";
-    out += "blocks                " + withThousands(summary->blocks.size()) + "\n";
-    for (const BlockSummary& block : summary->blocks) {
-        char row[128];
-        const std::uint64_t span =
-            block.last >= block.first ? static_cast<std::uint64_t>(
-                                            static_cast<std::int64_t>(block.last) - block.first + 1)
-                                      : 0;
-        std::snprintf(row, sizeof row, "  %-9s %-9s %8s code point%s\n",
-                      formatCodePoint(static_cast<char32_t>(block.first)).c_str(),
-                      formatCodePoint(static_cast<char32_t>(block.last)).c_str(),
-                      withThousands(span).c_str(), span == 1 ? "" : "s");
-        out += row;
-    }
-    out += "code points           " + withThousands(codePoints) + "\n";
-    out += "character records     " + withThousands(summary->records) + "\n";
-    out += "radical-stroke values " + withThousands(summary->radicalStrokeEntries) + "\n";
-    out += "CID entries           " + withThousands(summary->cidEntries) + "\n";
-    const std::uint64_t readings =
-        summary->readings[0] + summary->readings[1] + summary->readings[2] + summary->readings[3];
-    out += "readings              " + withThousands(readings) + " (kHanyuPinlu " +
-           withThousands(summary->readings[0]) + ", kJapaneseKun " +
-           withThousands(summary->readings[1]) + ", kJapaneseOn " +
-           withThousands(summary->readings[2]) + ", kMandarin " +
-           withThousands(summary->readings[3]) + ")\n";
-    out += "HanYu positions       " + withThousands(summary->positionsWithData) + "\n";
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    copyToStdout(listing.path());
     return kExitSuccess;
 }
 
-int runDump(const CommandLine& line, const std::string& exePath) {
-    norvane::VarnokMgr mgr;
-    openDatabase(mgr, databasePath(line, exePath));
-    TempFile listing(".txt");
-    if (mgr.write(listing.mutablePath(), 0) != 0) {
-        reportError("dump: cannot write the listing to " + listing.path());
-        return kExitFailure;
+int runFind(const CommandLine& line, tooling::Database& db) {
+    JsonArray json(line.json);
+    const std::vector<char32_t> found = tooling::find(db, line.find);
+    for (char32_t cp : found) {
+        if (line.json) {
+            json.add(tooling::toJson(tooling::lookUpCharacter(db.mgr, cp)));
+        } else {
+            const std::string shown = printableForm(cp);
+            writeOut(tooling::formatCodePoint(cp) + (shown.empty() ? "" : "\t" + shown) + "\n");
+        }
     }
-    if (!copyToStdout(listing.path())) {
-        reportError("dump: cannot write to standard output");
-        return kExitFailure;
+    json.close();
+    return found.empty() ? kExitNoData : kExitSuccess;
+}
+
+int runExport(const CommandLine& line, tooling::Database& db) {
+    std::pair<char32_t, char32_t> range{0, 0x10FFFF};
+    if (!line.operands.empty()) {
+        range = codePointRange(line.operands.front());
     }
+    const bool csv = line.format == "csv";
+    JsonArray json(!csv);
+    if (csv) {
+        writeOut(csvHeader());
+    }
+    for (const tooling::BlockInfo& block : db.blocks) {
+        const auto first = std::max<std::int64_t>(block.first, range.first);
+        const auto last = std::min<std::int64_t>(block.last, range.second);
+        for (std::int64_t cp = first; cp <= last; ++cp) {
+            const tooling::CharacterData data =
+                tooling::lookUpCharacter(db.mgr, static_cast<char32_t>(cp));
+            if (csv) {
+                writeOut(csvRow(data));
+            } else {
+                json.add(tooling::toJson(data));
+            }
+        }
+    }
+    json.close();
     return kExitSuccess;
 }
 
 }  // namespace
+
+std::string bundledDatabasePath(const std::string& exePath) {
+    const fs::path relative = fs::path(VARNOK_CLI_DATA_RELDIR) / VARNOK_DEFAULT_DATABASE_NAME;
+    if (exePath.empty()) {
+        return relative.lexically_normal().string();
+    }
+    return (fs::path(exePath).parent_path() / relative).lexically_normal().string();
+}
+
+std::string chosenDatabasePath(const CommandLine& line, const std::string& exePath) {
+    if (line.db) {
+        return *line.db;
+    }
+    const char* fromEnvironment = std::getenv("VARNOK_DB");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        return fromEnvironment;
+    }
+    return bundledDatabasePath(exePath);
+}
+
+void copyToStdout(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        throw tooling::ToolingError("cannot read " + path);
+    }
+    setBinaryMode(stdout);
+    std::vector<char> buffer(64 * 1024);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
+           std::fwrite(buffer.data(), 1, got, stdout) == got) {
+    }
+    std::fclose(in);
+    finishOut();
+}
+
+void writeOut(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        throw tooling::ToolingError(std::string("cannot write to standard output: ") +
+                                    std::strerror(errno));
+    }
+}
+
+void finishOut() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        throw tooling::ToolingError(std::string("cannot write to standard output: ") +
+                                    std::strerror(errno));
+    }
+}
 
 void reportError(const std::string& message) {
     std::fflush(stdout);  // keep the order of output and messages on a shared terminal
@@ -352,23 +238,37 @@ void reportError(const std::string& message) {
 }
 
 int runCommand(const CommandLine& line, const std::string& exePath) {
+    if (line.command == Command::kBuild) {
+        return runBuild(line);
+    }
+    tooling::Database db = tooling::openDatabase(chosenDatabasePath(line, exePath));
+    int status = kExitFailure;
     switch (line.command) {
-        case Command::kBuild:
-            return runBuild(line);
         case Command::kQuery:
-            return runQuery(line, exePath);
+            status = runQuery(line, db);
+            break;
         case Command::kCid:
-            return runCid(line, exePath);
+            status = runCid(line, db);
+            break;
         case Command::kInfo:
-            return runInfo(line, exePath);
+            writeOut(formatInfo(db));
+            status = kExitSuccess;
+            break;
         case Command::kDump:
-            return runDump(line, exePath);
+            status = runDump(db);
+            break;
+        case Command::kFind:
+            status = runFind(line, db);
+            break;
+        case Command::kExport:
+            status = runExport(line, db);
+            break;
+        case Command::kBuild:
         case Command::kNone:
-        case Command::kHelp:
-        case Command::kVersion:
             break;
     }
-    return kExitFailure;
+    finishOut();
+    return status;
 }
 
 }  // namespace varnok_cli

@@ -1,4 +1,4 @@
-// The subcommands of varnok-cli.
+// The commands of varnok-cli.
 #ifndef VARNOK_CLI_COMMANDS_H
 #define VARNOK_CLI_COMMANDS_H
 
@@ -8,16 +8,29 @@
 
 namespace varnok_cli {
 
-// Exit statuses, as grep has them: a missing answer is not a failure.
-enum ExitStatus : int {
-    kExitSuccess = 0,
-    kExitNoData = 1,   // a character or CID has no data
-    kExitFailure = 2,  // a usage error, or a file that cannot be read or written
-};
+// The bundled database for an executable at exePath: it is installed (and
+// placed in the build tree) under the data directory, at the same place
+// relative to the executable's directory.
+std::string bundledDatabasePath(const std::string& exePath);
+
+// The database a command reads: --db, else $VARNOK_DB when set and not
+// empty, else the bundled one.
+std::string chosenDatabasePath(const CommandLine& line, const std::string& exePath);
 
 // Runs an accepted command line; messages go to standard error prefixed
-// with "varnok-cli: ". exePath locates the bundled database.
+// with "varnok-cli: ". Throws ToolingError and UsageError for the caller
+// to report.
 int runCommand(const CommandLine& line, const std::string& exePath);
+
+// build: merges and imports the inputs and writes the database.
+int runBuild(const CommandLine& line);
+
+// Writes text to standard output; throws ToolingError when it cannot.
+void writeOut(const std::string& text);
+// Copies a file to standard output, byte for byte; throws ToolingError.
+void copyToStdout(const std::string& path);
+// Flushes standard output; throws ToolingError when the output failed.
+void finishOut();
 
 // Prints "varnok-cli: " and message to standard error.
 void reportError(const std::string& message);

@@ -2,15 +2,15 @@
 // files, for POSIX systems and Windows.
 #include "Platform.h"
 
-#include "Utf8.h"
+#include <utf8.h>
 
-#include <cerrno>
-#include <cstdint>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <random>
-#include <stdexcept>
+#include <iterator>
 #include <system_error>
+
+#include "TempFiles.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -49,15 +49,15 @@ void setBinaryMode(std::FILE* stream) {
 namespace {
 
 // UTF-16 to UTF-8, a pair of surrogates as one code point and a lone one in
-// the three-byte form of its value.
+// the three-byte form of its value (utfcpp's unchecked encoder writes it).
 std::string utf8FromUtf16(const wchar_t* text) {
     std::string out;
     for (; *text != L'\0'; ++text) {
-        char32_t cp = static_cast<char16_t>(*text);
+        std::uint32_t cp = static_cast<char16_t>(*text);
         if (cp >= 0xD800 && cp < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(*++text) - 0xDC00);
         }
-        appendUtf8Form(out, cp);
+        utf8::unchecked::append(cp, std::back_inserter(out));
     }
     return out;
 }
@@ -113,39 +113,23 @@ std::string executablePath(const char* argv0) {
     return "";
 }
 
-TempFile::TempFile(const char* suffix) {
-    std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec);
-    if (ec) {
-        dir = ".";
-    }
-    std::random_device device;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    int lastError = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "varnok-cli-%016llx%s",
-                      static_cast<unsigned long long>(generator()), suffix);
-        const std::string candidate = (dir / name).string();
-        // "x": fail if the name exists, so an existing file or link is never opened.
-        std::FILE* file = std::fopen(candidate.c_str(), "wbx");
-        if (file != nullptr) {
-            std::fclose(file);
-            path_ = candidate;
-            return;
-        }
-        lastError = errno;
-        if (lastError != EEXIST) {
-            break;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary file in " + dir.string() + ": " +
-                             std::strerror(lastError));
+namespace {
+
+void removeAndEnd(int signal) {
+    varnok_tooling::removeTempFilesNow();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
-TempFile::~TempFile() {
-    std::error_code ec;
-    fs::remove(path_, ec);
+}  // namespace
+
+void removeTempFilesOnSignals() {
+    std::signal(SIGINT, removeAndEnd);
+    std::signal(SIGTERM, removeAndEnd);
+#if !defined(_WIN32)
+    std::signal(SIGPIPE, removeAndEnd);
+    std::signal(SIGHUP, removeAndEnd);
+#endif
 }
 
 }  // namespace varnok_cli

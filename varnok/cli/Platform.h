@@ -9,7 +9,7 @@
 
 namespace varnok_cli {
 
-// True when the stream is a terminal (progress is shown only there).
+// True when the stream is a terminal (build reports what it read there).
 bool isTerminal(std::FILE* stream);
 
 // Switches the stream to binary mode where text mode would translate line
@@ -27,24 +27,10 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // argv0 is the fallback where the system offers no better source.
 std::string executablePath(const char* argv0);
 
-// A new, empty file of a unique name in the system's temporary directory,
-// removed when the object is destroyed. The file is created exclusively, so
-// no other process's file is ever truncated or followed through a link.
-class TempFile {
-  public:
-    // Throws std::runtime_error when no file can be created.
-    explicit TempFile(const char* suffix);
-    ~TempFile();
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return path_; }
-    // The path as the library's char* parameters want it.
-    char* mutablePath() { return &path_[0]; }
-
-  private:
-    std::string path_;
-};
+// On an interrupt, a termination request or a closed output pipe, removes
+// every temporary file and then ends as the signal would have ended the
+// process.
+void removeTempFilesOnSignals();
 
 }  // namespace varnok_cli
 

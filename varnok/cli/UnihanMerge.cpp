@@ -1,8 +1,6 @@
 // Line sources over plain files, and the k-way merge by code point.
 #include "UnihanMerge.h"
 
-#include "Utf8.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,8 +15,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 class FileLineSource : public LineSource {
   public:
-    FileLineSource(const std::string& path, std::FILE* file, std::uint64_t size)
-        : LineSource(path, size), file_(file) {}
+    FileLineSource(const std::string& path, std::FILE* file) : LineSource(path), file_(file) {}
     ~FileLineSource() override { std::fclose(file_); }
 
   protected:
@@ -34,36 +31,59 @@ class FileLineSource : public LineSource {
     std::FILE* file_;
 };
 
-std::string hex(std::uint64_t cp) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "U+%04llX", static_cast<unsigned long long>(cp));
-    return buffer;
-}
-
 // One input of the merge with its current data line.
 struct Cursor {
     LineSource* source;
+    varnok_tooling::UnihanLineCheck check;
     std::string line;
     std::uint64_t cp = 0;
     bool atEnd = false;
     std::uint64_t skipped = 0;
 
-    // Moves to the next data line, or to the end.
+    // Moves to the next data line, or to the end. A line out of order
+    // in an archive member may be the work of a damaged archive: the
+    // member's own fault is the one to report then.
     void advance() {
-        while (source->nextLine(line)) {
-            if (dataLineCodePoint(line, cp)) {
-                return;
+        try {
+            while (source->nextLine(line)) {
+                if (check.accept(line, cp)) {
+                    return;
+                }
+                ++skipped;
             }
-            ++skipped;
+        } catch (const InputError&) {
+            throw;
+        } catch (const varnok_tooling::ToolingError& e) {
+            source->readToEndForFaults();
+            throw InputError(e.what());
         }
         atEnd = true;
     }
 };
 
+void noteLongLines(const Cursor& cursor, MergeStats& stats) {
+    stats.longLines += cursor.check.longLineCount();
+    for (std::uint64_t line : cursor.check.longLines()) {
+        if (stats.firstLongLines.size() < varnok_tooling::UnihanLineCheck::kLongLinesKept) {
+            stats.firstLongLines.push_back({cursor.source->name(), line});
+        }
+    }
+}
+
+void noteFinish(const std::vector<Cursor>& cursors, MergeStats& stats) {
+    for (const Cursor& cursor : cursors) {
+        stats.skipped += cursor.skipped;
+        stats.fieldsSeen |= cursor.check.fieldsSeen();
+        noteLongLines(cursor, stats);
+        if (stats.unicodeVersion.empty()) {
+            stats.unicodeVersion = cursor.check.unicodeVersion();
+        }
+    }
+}
+
 }  // namespace
 
-LineSource::LineSource(std::string name, std::uint64_t totalBytes)
-    : name_(std::move(name)), total_(totalBytes), buffer_(kBufferSize) {}
+LineSource::LineSource(std::string name) : name_(std::move(name)), buffer_(kBufferSize) {}
 
 bool LineSource::nextLine(std::string& line) {
     line.clear();
@@ -75,7 +95,6 @@ bool LineSource::nextLine(std::string& line) {
             }
             end_ = readSome(buffer_.data(), buffer_.size());
             begin_ = 0;
-            consumed_ += end_;
             if (end_ == 0) {
                 atEnd_ = true;
                 break;
@@ -107,13 +126,7 @@ std::unique_ptr<LineSource> openFileSource(const std::string& path) {
     if (file == nullptr) {
         throw InputError("cannot open " + path + ": " + std::strerror(errno));
     }
-    std::uint64_t size = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-    }
-    std::rewind(file);
-    return std::make_unique<FileLineSource>(path, file, size);
+    return std::make_unique<FileLineSource>(path, file);
 }
 
 bool looksLikeZip(const std::string& path) {
@@ -129,34 +142,38 @@ bool looksLikeZip(const std::string& path) {
            ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
 }
 
-bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
-    if (line.size() < 3 || line[0] != 'U' || line[1] != '+') {
-        return false;
-    }
-    std::uint64_t value = 0;
-    std::size_t i = 2;
-    // More than eight digits cannot name a code point; the value is then
-    // only kept from overflowing, so such lines still sort deterministically.
-    for (; i < line.size() && hexDigit(line[i]) >= 0; ++i) {
-        if (value < (std::uint64_t{1} << 40)) {
-            value = value * 16 + static_cast<std::uint64_t>(hexDigit(line[i]));
+namespace {
+
+// Writes the run of lines of one code point from one source, each line
+// once across sources: a line an earlier source gave is counted, not kept.
+void writeRun(Cursor& cursor, std::uint64_t cp, std::vector<std::string>& linesOfCp, std::FILE* out,
+              MergeStats& stats) {
+    const std::size_t fromEarlierSources = linesOfCp.size();
+    do {
+        const auto earlierEnd = linesOfCp.begin() + static_cast<std::ptrdiff_t>(fromEarlierSources);
+        if (std::find(linesOfCp.begin(), earlierEnd, cursor.line) != earlierEnd) {
+            ++stats.duplicates;
+            if (stats.firstDuplicates.size() < varnok_tooling::UnihanLineCheck::kLongLinesKept) {
+                stats.firstDuplicates.push_back({cursor.source->name(), cursor.check.lineNumber()});
+            }
+        } else {
+            std::fwrite(cursor.line.data(), 1, cursor.line.size(), out);
+            std::fputc('\n', out);
+            ++stats.lines;
+            linesOfCp.push_back(cursor.line);
         }
-    }
-    if (i == 2) {
-        return false;
-    }
-    cp = value;
-    return true;
+        cursor.advance();
+    } while (!cursor.atEnd && cursor.cp == cp);
 }
 
-MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out,
-                            const MergeProgress& progress) {
+}  // namespace
+
+MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out) {
     std::vector<Cursor> cursors;
     cursors.reserve(sources.size());
-    std::uint64_t total = 0;
     for (auto& source : sources) {
-        cursors.push_back(Cursor{source.get(), {}, 0, false, 0});
-        total += source->totalBytes();
+        cursors.push_back(
+            Cursor{source.get(), varnok_tooling::UnihanLineCheck(source->name()), {}, 0, false, 0});
     }
 
     // Min-heap of (code point, source index): the smallest code point first,
@@ -171,51 +188,24 @@ MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, s
     }
 
     MergeStats stats;
-    bool anyWritten = false;
+    std::vector<std::string> linesOfCp;  // the lines written for the current code point
     std::uint64_t lastCp = 0;
-    const auto report = [&] {
-        if (progress) {
-            std::uint64_t consumed = 0;
-            for (const Cursor& cursor : cursors) {
-                consumed += cursor.source->bytesConsumed();
-            }
-            progress(consumed, total, stats.codePoints);
-        }
-    };
 
     while (!heap.empty()) {
         const auto [cp, index] = heap.top();
         heap.pop();
         Cursor& cursor = cursors[index];
-        if (!anyWritten || cp != lastCp) {
+        if (stats.codePoints == 0 || cp != lastCp) {
             ++stats.codePoints;
-            if (stats.codePoints % 4096 == 0) {
-                report();
-            }
+            linesOfCp.clear();
         }
-        anyWritten = true;
         lastCp = cp;
-        // The whole run of this code point in this source.
-        do {
-            std::fwrite(cursor.line.data(), 1, cursor.line.size(), out);
-            std::fputc('\n', out);
-            ++stats.lines;
-            cursor.advance();
-        } while (!cursor.atEnd && cursor.cp == cp);
+        writeRun(cursor, cp, linesOfCp, out, stats);
         if (!cursor.atEnd) {
-            if (cursor.cp < cp) {
-                throw InputError(cursor.source->name() + ", line " +
-                                 std::to_string(cursor.source->lineNumber()) + ": " +
-                                 hex(cursor.cp) + " follows " + hex(cp) +
-                                 "; the lines of each file must ascend by code point");
-            }
             heap.push({cursor.cp, index});
         }
     }
-    for (const Cursor& cursor : cursors) {
-        stats.skipped += cursor.skipped;
-    }
-    report();
+    noteFinish(cursors, stats);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         throw std::runtime_error(std::string("cannot write the merged text: ") +
                                  std::strerror(errno));

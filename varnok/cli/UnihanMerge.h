@@ -9,18 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "UnihanText.h"
+#include "VarnokTooling.h"
+
 namespace varnok_cli {
 
 // A file or archive that cannot be opened, read or merged; the message names it.
-class InputError : public std::runtime_error {
+class InputError : public varnok_tooling::ToolingError {
   public:
-    using std::runtime_error::runtime_error;
+    using varnok_tooling::ToolingError::ToolingError;
 };
 
 // A stream of text lines read through a fixed buffer.
@@ -39,9 +41,10 @@ class LineSource {
     const std::string& name() const { return name_; }
     // Number of the line last returned, from 1.
     std::uint64_t lineNumber() const { return lineNumber_; }
-    // Bytes consumed so far, and in all (0 when unknown), for progress.
-    std::uint64_t bytesConsumed() const { return consumed_; }
-    std::uint64_t totalBytes() const { return total_; }
+    // Reads what is left and throws InputError if the container reports a
+    // fault on the way (a zip member's CRC or inflate error), which then
+    // explains whatever odd lines were read before it.
+    virtual void readToEndForFaults() {}
 
     // Lines longer than this are cut to it; the rest of the line is read
     // and dropped. The library passes over every line longer than 511
@@ -50,14 +53,12 @@ class LineSource {
     static constexpr std::size_t kMaxLineLength = 65536;
 
   protected:
-    LineSource(std::string name, std::uint64_t totalBytes);
+    explicit LineSource(std::string name);
     // Reads up to size bytes into buffer; 0 at the end. Throws InputError.
     virtual std::size_t readSome(char* buffer, std::size_t size) = 0;
 
   private:
     std::string name_;
-    std::uint64_t total_;
-    std::uint64_t consumed_ = 0;
     std::uint64_t lineNumber_ = 0;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
@@ -79,28 +80,34 @@ bool zipSupported();
 // InputError when the archive cannot be read or holds no .txt member.
 std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path);
 
+// A line passed over, by its place.
+struct LinePlace {
+    std::string source;
+    std::uint64_t line = 0;
+};
+
 struct MergeStats {
     std::uint64_t codePoints = 0;  // distinct code points written
     std::uint64_t lines = 0;       // data lines written
     std::uint64_t skipped = 0;     // comment, blank and other non-data lines dropped
+    unsigned fieldsSeen = 0;       // bit i: field i of varnokPropT occurred
+    std::uint64_t longLines = 0;   // lines longer than the import reads
+    std::vector<LinePlace> firstLongLines;
+    std::uint64_t duplicates = 0;  // lines another input held already for their code point
+    std::vector<LinePlace> firstDuplicates;
+    std::string unicodeVersion;  // as the first input that states one
 };
-
-// Called now and then during the merge with the bytes consumed, the bytes
-// in all (0 when unknown) and the code points written so far.
-using MergeProgress =
-    std::function<void(std::uint64_t consumed, std::uint64_t total, std::uint64_t codePoints)>;
 
 // Writes the data lines ("U+" and a hexadecimal code point) of all sources
 // to out, ordered by code point; the lines of one code point stand together,
 // those of earlier sources first, each source's in its own order. Other
-// lines are dropped. Throws InputError when a source's code points descend
-// (its lines would otherwise be silently misplaced) or reading fails, and
-// std::runtime_error when writing fails.
-MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out,
-                            const MergeProgress& progress = nullptr);
-
-// The code point of a data line; false for any other line.
-bool dataLineCodePoint(const std::string& line, std::uint64_t& cp);
+// lines are dropped; a line that an earlier source gave for the same code
+// point is kept once. Each source passes the one check of Unicode text (its
+// Japan1-6 field renamed, its code points ascending). Throws InputError
+// when a source's code points descend (its lines would otherwise be
+// silently misplaced) or reading fails, and std::runtime_error when
+// writing fails.
+MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, std::FILE* out);
 
 }  // namespace varnok_cli
 

@@ -19,7 +19,7 @@ class Archive {
   public:
     explicit Archive(const std::string& path) : path_(path) {
         int code = 0;
-        archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (archive_ == nullptr) {
             zip_error_t error;
             zip_error_init_with_code(&error, code);
@@ -42,9 +42,8 @@ class Archive {
 
 class ZipMemberSource : public LineSource {
   public:
-    ZipMemberSource(std::shared_ptr<Archive> archive, zip_uint64_t index, const std::string& name,
-                    std::uint64_t size)
-        : LineSource(archive->path() + ":" + name, size), archive_(std::move(archive)) {
+    ZipMemberSource(std::shared_ptr<Archive> archive, zip_uint64_t index, const std::string& name)
+        : LineSource(archive->path() + ":" + name), archive_(std::move(archive)) {
         file_ = zip_fopen_index(archive_->get(), index, 0);
         if (file_ == nullptr) {
             throw InputError("cannot read " + this->name() + ": " + zip_strerror(archive_->get()));
@@ -52,11 +51,18 @@ class ZipMemberSource : public LineSource {
     }
     ~ZipMemberSource() override { zip_fclose(file_); }
 
+    void readToEndForFaults() override {
+        char buffer[16384];
+        while (readSome(buffer, sizeof buffer) > 0) {
+        }
+    }
+
   protected:
     std::size_t readSome(char* buffer, std::size_t size) override {
         const zip_int64_t got = zip_fread(file_, buffer, size);
         if (got < 0) {
-            throw InputError("cannot read " + name() + ": " + zip_file_strerror(file_));
+            throw InputError("the zip archive is damaged: cannot read " + name() + ": " +
+                             zip_file_strerror(file_));
         }
         return static_cast<std::size_t>(got);
     }
@@ -91,7 +97,6 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
     struct Member {
         std::string name;
         zip_uint64_t index;
-        std::uint64_t size;
     };
     std::vector<Member> members;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -103,8 +108,7 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
         }
         const std::string name = stat.name;
         if (isTextMember(name)) {
-            const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
-            members.push_back({name, static_cast<zip_uint64_t>(i), size});
+            members.push_back({name, static_cast<zip_uint64_t>(i)});
         }
     }
     if (members.empty()) {
@@ -114,8 +118,7 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
               [](const Member& a, const Member& b) { return a.name < b.name; });
     std::vector<std::unique_ptr<LineSource>> sources;
     for (const Member& member : members) {
-        sources.push_back(
-            std::make_unique<ZipMemberSource>(archive, member.index, member.name, member.size));
+        sources.push_back(std::make_unique<ZipMemberSource>(archive, member.index, member.name));
     }
     return sources;
 }

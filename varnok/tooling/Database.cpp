@@ -31,11 +31,25 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
     return bytes;
 }
 
+void notADatabase(const std::string& path) {
+    throw DatabaseError("not a varnok database or Unihan text: " + path);
+}
+
+// The first bytes decide the form: the binary magic, text, or neither (a
+// NUL byte, which no text holds; this also keeps an endless device such as
+// /dev/zero from being read as one long line).
 bool startsWithMagic(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    unsigned char head[32] = {};
+    unsigned char head[4096] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    return hasBinaryMagic(head, static_cast<std::size_t>(in.gcount()));
+    const auto size = static_cast<std::size_t>(in.gcount());
+    if (hasBinaryMagic(head, size)) {
+        return true;
+    }
+    if (std::memchr(head, 0, size) != nullptr) {
+        notADatabase(path);
+    }
+    return false;
 }
 
 void requireReadableFile(const std::string& path) {
@@ -51,10 +65,6 @@ void requireReadableFile(const std::string& path) {
     if (!probe) {
         throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
     }
-}
-
-void notADatabase(const std::string& path) {
-    throw DatabaseError("not a varnok database or Unihan text: " + path);
 }
 
 void takeSummary(Database& db, const ImageSummary& summary) {

@@ -1,15 +1,17 @@
-// A bounds-checked walk over a binary database image, with the checks of
-// what the writer produces from Unicode text.
+// The checks of what the writer produces from Unicode text, made while the
+// format's own reader (BinaryFormat.h) walks the image.
 #include "ImageCheck.h"
+
+#include <BinaryFormat.h>
 
 #include <cstring>
 
 namespace varnok_tooling {
 
+namespace fmt = norvane_private;
+
 namespace {
 
-constexpr char kMagic[] = "zefra varnok binary";
-constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 constexpr std::uint32_t kMaxCodePoint = 0x10FFFF;
 // The loaders take the block count as a signed 16-bit number.
 constexpr std::uint32_t kMaxBlocks = 0x7FFF;
@@ -21,43 +23,10 @@ constexpr unsigned kCidBit = 0x20;
 constexpr unsigned kUnusedBit = 0x40;
 constexpr unsigned kSecondUnicodeBit = 0x80;
 
-// A fault found at some offset; the walk stops at the first.
+// The first fault, where the piece that holds it begins.
 struct Fault {
     std::size_t offset;
     std::string reason;
-};
-
-class ImageWalk {
-  public:
-    ImageWalk(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-
-    void setBigEndian(bool big) { bigEndian_ = big; }
-    std::size_t offset() const { return pos_; }
-
-    std::uint32_t number(std::size_t width, const char* what) {
-        if (size_ - pos_ < width) {
-            throw Fault{pos_, std::string("the image ends inside ") + what};
-        }
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) {
-            value = (value << 8) | data_[pos_ + (bigEndian_ ? i : width - 1 - i)];
-        }
-        pos_ += width;
-        return value;
-    }
-    void skip(std::size_t count, const char* what) {
-        if (size_ - pos_ < count) {
-            throw Fault{pos_, std::string("the image ends inside ") + what};
-        }
-        pos_ += count;
-    }
-    bool atEnd() const { return pos_ == size_; }
-
-  private:
-    const unsigned char* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    bool bigEndian_ = false;
 };
 
 unsigned popCount(unsigned bits) {
@@ -68,53 +37,25 @@ unsigned popCount(unsigned bits) {
     return n;
 }
 
-void walkRecord(ImageWalk& in, DatabaseCounts& counts) {
-    const std::size_t at = in.offset();
-    in.number(1, "a character record");  // total strokes: any 8-bit value
-    const unsigned flags = in.number(1, "a character record");
-    const unsigned radicalStrokes = in.number(1, "a character record");
-    const unsigned cids = in.number(1, "a character record");
+void checkRecord(const fmt::RecordView& record, std::size_t at) {
+    const unsigned flags = record.sourceFlags();
     const unsigned expected =
         popCount(flags & kSourceBits) + ((flags & kSecondUnicodeBit) != 0 ? 1 : 0);
     if ((flags & kUnusedBit) != 0 || ((flags & kSecondUnicodeBit) != 0 && (flags & 1) == 0)) {
         throw Fault{at, "a character record has source flags the import never sets"};
     }
-    if (radicalStrokes != expected) {
+    if (record.radStrokeCount() != expected) {
         throw Fault{at, "a character record's radical-stroke count disagrees with its flags"};
     }
-    if ((cids != 0) != ((flags & kCidBit) != 0)) {
+    if ((record.cidCount() != 0) != ((flags & kCidBit) != 0)) {
         throw Fault{at, "a character record's CID count disagrees with its flags"};
     }
-    in.skip(2 * radicalStrokes + 5 * cids, "a character record");
-    counts.radicalStrokeValues += radicalStrokes;
-    counts.cidEntries += cids;
 }
 
-void walkReadingSet(ImageWalk& in, DatabaseCounts& counts) {
-    std::uint32_t listSizes[kReadingLists];
-    for (std::uint32_t& n : listSizes) {
-        n = in.number(1, "a reading set");
-    }
-    for (int list = 0; list < kReadingLists; ++list) {
-        for (std::uint32_t k = 0; k < listSizes[list]; ++k) {
-            in.skip(in.number(1, "a reading"), "a reading");
-        }
-        counts.readings[static_cast<std::size_t>(list)] += listSizes[list];
-    }
-}
-
-void walkPosition(ImageWalk& in, DatabaseCounts& counts) {
-    const std::size_t at = in.offset();
-    const std::uint32_t volume = in.number(1, "a dictionary position");
-    const std::uint32_t page = in.number(2, "a dictionary position");
-    const std::uint32_t position = in.number(1, "a dictionary position");
-    const std::uint32_t isVirtual = in.number(1, "a dictionary position");
+void checkPosition(const fmt::HanYuValue& ref, std::size_t at) {
     // The import reads one digit of volume and flag, four of page, two of position.
-    if (volume > 9 || page > 9999 || position > 99 || isVirtual > 9) {
+    if (ref.volume > 9 || ref.page > 9999 || ref.position > 99 || ref.isVirtual > 9) {
         throw Fault{at, "a dictionary position holds values no kHanYu value gives"};
-    }
-    if (volume != 0 || page != 0 || position != 0 || isVirtual != 0) {
-        ++counts.hanYuPositions;
     }
 }
 
@@ -145,42 +86,72 @@ void checkRange(const BlockInfo& block, const BlockInfo* previous, std::size_t i
     }
 }
 
-void walkImage(ImageWalk& in, ImageSummary& summary) {
-    in.skip(kMagicSize, "the header");
-    const std::uint32_t flag = in.number(1, "the header");
-    if (flag > 1) {
-        throw Fault{kMagicSize, "the byte-order flag is neither 0 nor 1"};
+// Throws the reader's fault, if it met one.
+void requireReadable(const fmt::ImageReader& in) {
+    if (in.fault() != fmt::ImageFault::None) {
+        throw Fault{in.faultOffset(), std::string("the image ") + in.faultReason()};
     }
-    in.setBigEndian(flag == 1);
-    summary.versionFirst = static_cast<std::uint16_t>(in.number(2, "the header"));
-    summary.versionSecond = static_cast<std::uint16_t>(in.number(2, "the header"));
-    const std::uint32_t blockCount = in.number(2, "the header");
-    if (blockCount > kMaxBlocks) {
-        throw Fault{in.offset() - 2, "more blocks than the format allows"};
+}
+
+void walkBlock(fmt::ImageReader& in, std::size_t index, ImageSummary& summary) {
+    const std::size_t at = in.offset();
+    fmt::ImageBlockHead head;
+    in.readBlockHead(head);
+    requireReadable(in);
+    const BlockInfo block{head.first, head.last, head.records, head.readingSets, head.hanYu};
+    checkRange(block, summary.blocks.empty() ? nullptr : &summary.blocks.back(), index, at);
+    DatabaseCounts& counts = summary.counts;
+    fmt::RecordView record;
+    for (std::size_t i = 0; i < head.records; ++i) {
+        const std::size_t recordAt = in.offset();
+        in.readRecord(record);
+        requireReadable(in);
+        checkRecord(record, recordAt);
+        counts.radicalStrokeValues += record.radStrokeCount();
+        counts.cidEntries += record.cidCount();
     }
-    for (std::uint32_t b = 0; b < blockCount; ++b) {
-        const std::size_t at = in.offset();
-        BlockInfo block;
-        block.first = static_cast<std::int32_t>(in.number(4, "a block head"));
-        block.last = static_cast<std::int32_t>(in.number(4, "a block head"));
-        block.records = in.number(2, "a block head");
-        block.readingSets = in.number(2, "a block head");
-        block.positions = in.number(2, "a block head");
-        checkRange(block, summary.blocks.empty() ? nullptr : &summary.blocks.back(), b, at);
-        for (std::uint32_t r = 0; r < block.records; ++r) {
-            walkRecord(in, summary.counts);
+    fmt::ReadingSetView set;
+    for (std::size_t i = 0; i < head.readingSets; ++i) {
+        in.readReadingSet(set);
+        requireReadable(in);
+        for (int list = 0; list < kReadingLists; ++list) {
+            counts.readings[static_cast<std::size_t>(list)] += set.count(list);
         }
-        for (std::uint32_t s = 0; s < block.readingSets; ++s) {
-            walkReadingSet(in, summary.counts);
-        }
-        for (std::uint32_t p = 0; p < block.positions; ++p) {
-            walkPosition(in, summary.counts);
-        }
-        summary.counts.records += block.records;
-        summary.counts.codePoints += block.records;
-        summary.blocks.push_back(block);
     }
-    if (!in.atEnd()) {
+    fmt::HanYuValue ref;
+    for (std::size_t i = 0; i < head.hanYu; ++i) {
+        const std::size_t refAt = in.offset();
+        in.readDictionaryPosition(ref);
+        requireReadable(in);
+        checkPosition(ref, refAt);
+        const bool any =
+            ref.volume != 0 || ref.page != 0 || ref.position != 0 || ref.isVirtual != 0;
+        counts.hanYuPositions += any ? 1 : 0;
+    }
+    counts.records += head.records;
+    counts.codePoints += head.records;
+    summary.blocks.push_back(block);
+}
+
+void walkWholeImage(const unsigned char* data, std::size_t size, ImageSummary& summary) {
+    fmt::ImageReader in(data, size);
+    fmt::ImageHeader header;
+    in.readHeader(header);
+    requireReadable(in);
+    // The writer writes the flag 0; a big-endian image has the flag 1. The
+    // loaders look at bit 0 only, but no writer sets the others.
+    if (data[fmt::kMagicSize] > 1) {
+        throw Fault{fmt::kMagicSize, "the byte-order flag is neither 0 nor 1"};
+    }
+    if (header.blockCount > kMaxBlocks) {
+        throw Fault{fmt::kHeaderSize - 2, "more blocks than the format allows"};
+    }
+    summary.versionFirst = header.versionFirst;
+    summary.versionSecond = header.versionSecond;
+    for (std::size_t b = 0; b < header.blockCount; ++b) {
+        walkBlock(in, b, summary);
+    }
+    if (in.remaining() != 0) {
         throw Fault{in.offset(), "bytes follow the last block"};
     }
 }
@@ -188,17 +159,13 @@ void walkImage(ImageWalk& in, ImageSummary& summary) {
 }  // namespace
 
 bool hasBinaryMagic(const unsigned char* data, std::size_t size) {
-    return size >= kMagicSize && std::memcmp(data, kMagic, kMagicSize) == 0;
+    return size >= fmt::kMagicSize && std::memcmp(data, fmt::kBinaryMagic, fmt::kMagicSize) == 0;
 }
 
 std::string checkBinaryImage(const unsigned char* data, std::size_t size, ImageSummary& summary) {
     summary = ImageSummary();
-    if (!hasBinaryMagic(data, size)) {
-        return "at offset 0: no binary magic";
-    }
-    ImageWalk in(data, size);
     try {
-        walkImage(in, summary);
+        walkWholeImage(data, size, summary);
     } catch (const Fault& fault) {
         return "at offset " + std::to_string(fault.offset) + ": " + fault.reason;
     }

@@ -138,6 +138,12 @@ TempFile::~TempFile() {
 void TempFile::renameTo(const std::string& target) {
     std::error_code ec;
     fs::rename(path_, target, ec);
+    if (ec && fs::is_regular_file(target)) {
+        // Where a rename does not replace an existing file, the old one
+        // goes first; the new file is complete by now.
+        fs::remove(target, ec);
+        fs::rename(path_, target, ec);
+    }
     if (ec) {
         throw ToolingError("cannot write " + target + ": " + ec.message());
     }

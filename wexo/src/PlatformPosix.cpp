@@ -3,70 +3,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "Platform.h"
 
 namespace wexo {
 
-namespace {
-
-unsigned ContinuationCount(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 1;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 2;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 3;
-    }
-    return 0;  // ASCII, a stray continuation byte, or a lead byte never valid
-}
-
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 std::wstring DecodeUtf8(const std::string& bytes) {
     std::wstring units;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        const unsigned extra = ContinuationCount(lead);
-        unsigned long cp = 0;
-        bool valid = extra > 0 && i + extra < bytes.size();
-        if (valid) {
-            cp = lead & (0x3Fu >> extra);
-            for (unsigned k = 1; k <= extra && valid; ++k) {
-                const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-                valid = IsContinuation(next);
-                cp = (cp << 6) | (next & 0x3Fu);
-            }
-        }
-        // Reject overlong forms, surrogates and values beyond U+10FFFF.
-        if (valid) {
-            const unsigned long minimum[] = {0, 0x80, 0x800, 0x10000};
-            valid = cp >= minimum[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!valid) {
-            units += static_cast<wchar_t>(lead);
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units += static_cast<wchar_t>(0xD800 + (cp >> 10));
-            units += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    auto from = bytes.begin();
+    while (from != bytes.end()) {
+        // The well-formed run, then a byte that starts no well-formed
+        // sequence, kept as a unit of its own value.
+        const auto bad = utf8::find_invalid(from, bytes.end());
+        utf8::utf8to16(from, bad, std::back_inserter(units));
+        if (bad != bytes.end()) {
+            units += static_cast<wchar_t>(static_cast<unsigned char>(*bad));
+            from = bad + 1;
         } else {
-            units += static_cast<wchar_t>(cp);
+            from = bad;
         }
-        i += extra + 1;
     }
     return units;
 }
@@ -74,29 +36,16 @@ std::wstring DecodeUtf8(const std::string& bytes) {
 std::string EncodeUtf8(const std::wstring& units) {
     std::string out;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        unsigned long cp = static_cast<unsigned long>(units[i]) & 0xFFFFu;
+        std::uint32_t cp = static_cast<std::uint32_t>(units[i]) & 0xFFFFu;
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) {
-            const unsigned long low = static_cast<unsigned long>(units[i + 1]) & 0xFFFFu;
+            const std::uint32_t low = static_cast<std::uint32_t>(units[i + 1]) & 0xFFFFu;
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
             }
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        // Unchecked: a lone surrogate keeps its three-byte form.
+        utf8::unchecked::append(cp, std::back_inserter(out));
     }
     return out;
 }

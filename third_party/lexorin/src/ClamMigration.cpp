@@ -1,8 +1,12 @@
 #include "ClamMigration.h"
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -104,29 +108,16 @@ short WriteNewFormat(const fs::path& path, const ClamDictionary& dict) {
 std::string Utf16UnitsToUtf8(const std::wstring& units) {
     std::string out;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        unsigned long cp = static_cast<unsigned long>(units[i]) & 0xFFFFu;
+        std::uint32_t cp = static_cast<std::uint32_t>(units[i]) & 0xFFFFu;
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) {
-            const unsigned long low = static_cast<unsigned long>(units[i + 1]) & 0xFFFFu;
+            const std::uint32_t low = static_cast<std::uint32_t>(units[i + 1]) & 0xFFFFu;
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
             }
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        // Unchecked: a lone surrogate keeps its three-byte form.
+        utf8::unchecked::append(cp, std::back_inserter(out));
     }
     return out;
 }

@@ -1,5 +1,5 @@
-// The built varnok-cli run as a child process: exit statuses, messages, and
-// build from split files and from a zip archive.
+// The built varnok-cli run as a child process: exit statuses, messages,
+// what it refuses, and build from split files and from a zip archive.
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
@@ -7,189 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
-#include "Platform.h"
-#include "TestNames.h"
+#include "TestSupport.h"
 
 #if defined(VARNOK_CLI_HAVE_LIBZIP)
 #include <zip.h>
 #endif
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <sys/wait.h>
-#endif
 
-using varnok_cli::TempFile;
+using namespace varnok_testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-#if defined(_WIN32)
-// A Windows command line is UTF-16, so an argument that is not UTF-8 cannot
-// reach the tool as bytes; its bytes from 0x80 on go as lone surrogates
-// instead (U+DC80 to U+DCFF), which no valid text holds either.
-std::wstring utf16(const std::string& utf8) {
-    std::wstring wide(utf8.size(), L'\0');
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                            static_cast<int>(utf8.size()), &wide[0], static_cast<int>(wide.size()));
-    if (length > 0 || utf8.empty()) {
-        wide.resize(static_cast<std::size_t>(length));
-        return wide;
-    }
-    wide.clear();
-    for (const char c : utf8) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        wide += static_cast<wchar_t>(byte < 0x80 ? byte : 0xDC00 + byte);
-    }
-    return wide;
-}
-
-// One argument as the C runtime splits the command line back into argv:
-// quoted when empty or holding blanks or quotes; backslashes are literal
-// except before a quote, where they are doubled.
-void appendArgument(std::wstring& line, const std::wstring& arg) {
-    if (!line.empty()) {
-        line += L' ';
-    }
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, L'\\');
-    line += L'"';
-}
-
-// A text file the tool or the library wrote (or what the tool wrote to a
-// text-mode stream), as its text: CR LF line ends read as "\n".
-std::string readText(const std::string& path) {
-    std::string text;
-    for (const char c : readFile(path)) {
-        if (c == '\n' && !text.empty() && text.back() == '\r') {
-            text.back() = '\n';
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-#else
-std::string quote(const std::string& arg) {
-    std::string out = "'";
-    for (char c : arg) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-// A text file the tool or the library wrote, as its text.
-std::string readText(const std::string& path) {
-    return readFile(path);
-}
-#endif
-
-// Runs varnok-cli with the arguments and the given standard input.
-Result run(const std::vector<std::string>& args, const std::string& input = "") {
-    Result result;
-#if defined(_WIN32)
-    TempFile in(".in");
-    TempFile out(".out");
-    TempFile err(".err");
-    writeFile(in.path(), input);
-    std::wstring line;
-    appendArgument(line, utf16(VARNOK_CLI_EXECUTABLE));
-    for (const std::string& arg : args) {
-        appendArgument(line, utf16(arg));
-    }
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE streams[3] = {CreateFileW(fs::path(in.path()).c_str(), GENERIC_READ, share, &inherit,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                         CreateFileW(fs::path(out.path()).c_str(), GENERIC_WRITE, share, &inherit,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
-                         CreateFileW(fs::path(err.path()).c_str(), GENERIC_WRITE, share, &inherit,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = streams[0];
-    startup.hStdOutput = streams[1];
-    startup.hStdError = streams[2];
-    PROCESS_INFORMATION process{};
-    const bool started = streams[0] != INVALID_HANDLE_VALUE && streams[1] != INVALID_HANDLE_VALUE &&
-                         streams[2] != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    for (HANDLE stream : streams) {
-        if (stream != INVALID_HANDLE_VALUE) {
-            CloseHandle(stream);
-        }
-    }
-    if (!started) {
-        ADD_FAILURE() << "cannot start " << VARNOK_CLI_EXECUTABLE << ": " << GetLastError();
-        return result;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // A crash ends with an exception code (0xC0000005 and the like), which no
-    // test expects.
-    result.status = static_cast<int>(status);
-    result.out = readText(out.path());
-    result.err = readText(err.path());
-#else
-    TempFile in(".in");
-    TempFile out(".out");
-    TempFile err(".err");
-    writeFile(in.path(), input);
-    std::string command = quote(VARNOK_CLI_EXECUTABLE);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    command += " <" + quote(in.path()) + " >" + quote(out.path()) + " 2>" + quote(err.path());
-    const int raw = std::system(command.c_str());
-    // A crash must show as a failed test, not as some exit status.
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    result.out = readFile(out.path());
-    result.err = readFile(err.path());
-#endif
-    return result;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+ProcessResult run(const std::vector<std::string>& args, const std::string& input = "") {
+    return runProgram(VARNOK_CLI_EXECUTABLE, args, input);
 }
 
 class CliProcess : public testing::Test {
@@ -200,8 +31,9 @@ class CliProcess : public testing::Test {
         std::string sample = VARNOK_SAMPLE_FILE;
         ASSERT_EQ(probe.readVarnok(&sample[0]), 0);
         ASSERT_EQ(probe.totalStrokes(0x4E00), 1);
-        TempFile written(".bin");
-        ASSERT_EQ(probe.write(written.mutablePath(), 1), 0);
+        TempDir dir;
+        std::string written = dir.file("probe.bin");
+        ASSERT_EQ(probe.write(&written[0], 1), 0);
     }
 };
 
@@ -222,12 +54,25 @@ const std::string kSample = VARNOK_SAMPLE_FILE;
 
 const StatusCase kStatusCases[] = {
     {"no command", {}, "", 2, "", "varnok-cli: no command given\nTry 'varnok-cli --help'."},
-    {"tool help", {"--help"}, "", 0, "Usage: varnok-cli [--db FILE] COMMAND", ""},
+    {"tool help", {"--help"}, "", 0, "Usage: varnok-cli [OPTIONS] [SUBCOMMAND]", ""},
     {"command help", {"cid", "--help"}, "", 0, "Usage: varnok-cli cid", ""},
     {"help command", {"help", "dump"}, "", 0, "Usage: varnok-cli dump", ""},
-    {"version", {"--version"}, "", 0, "varnok-cli 1.4.0", ""},
+    {"help of an unknown command", {"help", "foo"}, "", 2, "", "help: unknown command 'foo'"},
+    {"version says whether zip input is read", {"--version"}, "", 0, "varnok-cli 1.4.0 (with", ""},
     {"unknown command", {"lookup"}, "", 2, "", "unknown command 'lookup'"},
+    {"unknown option", {"query", "--bogus"}, "", 2, "", "--bogus"},
+    {"find without a condition", {"find"}, "", 2, "", "give at least one of"},
     {"query, default database", {"query", "U+4E00"}, "", 0, "U+4E00 一\n  kRSUnicode", ""},
+    {"query, lower-case notation", {"query", "u+4e00"}, "", 0, "U+4E00 一\n", ""},
+    {"query, 0x notation", {"query", "0x8FBB"}, "", 0, "U+8FBB 辻\n", ""},
+    {"query, a range", {"query", "U+4E00..U+4E01"}, "", 0, "U+4E00 一\n", ""},
+    {"query, a reversed range", {"query", "U+4E01..U+4E00"}, "", 2, "", "ends before it starts"},
+    {"query, a bare 4E00 is four characters",
+     {"query", "4E"},
+     "",
+     1,
+     "U+0034 4\n  no data\n\nU+0045 E",
+     ""},
     {"query, character without data",
      {"query", "一", "A"},
      "",
@@ -235,6 +80,7 @@ const StatusCase kStatusCases[] = {
      "U+0041 A\n  no data",
      "varnok-cli: U+0041: no data"},
     {"query, malformed code point", {"query", "U+XYZ"}, "", 2, "", "malformed code point 'U+XYZ'"},
+    {"query, beyond U+10FFFF", {"query", "U+110000"}, "", 2, "", "malformed code point"},
     {"query, non-UTF-8 argument", {"query", "\xC0\xAF"}, "", 2, "", "not valid UTF-8"},
     {"query from standard input", {"query"}, "一 U+8FBB\n", 0, "U+8FBB 辻", ""},
     {"query from standard input, '-'",
@@ -255,44 +101,267 @@ const StatusCase kStatusCases[] = {
      0,
      "[\n{\"codepoint\":\"U+4E00\",\"character\":\"一\",\"found\":true,",
      ""},
+    {"--json before the command", {"--json", "query", "U+4E00"}, "", 0, "[\n{\"codepoint\"", ""},
+    {"--db after the command", {"query", "U+4E00", "--db", kSample.c_str()}, "", 0, "U+4E00", ""},
+    {"query --json, every property present when absent",
+     {"query", "--json", "U+0041"},
+     "",
+     1,
+     "{\"codepoint\":\"U+0041\",\"character\":\"A\",\"found\":false,\"radicalStrokes\":{"
+     "\"kRSUnicode\":[],\"kRSKangXi\":[],\"kRSKanWa\":[],\"kRSKorean\":[],\"kRSJapanese\":[]},"
+     "\"totalStrokes\":null,\"cids\":[],\"readings\":{\"kHanyuPinlu\":[],\"kJapaneseKun\":[],"
+     "\"kJapaneseOn\":[],\"kMandarin\":[]},\"hanYu\":null}",
+     ""},
     {"query --json, nothing on standard input", {"query", "--json"}, "", 0, "[]\n", ""},
     {"cid", {"cid", "1200"}, "", 0, "1200\tU+4E00\t一\n", ""},
     {"cid without code point", {"cid", "1200", "5"}, "", 1, "1200\tU+4E00", "CID 5: no code point"},
     {"cid, malformed", {"cid", "12x"}, "", 2, "", "malformed CID '12x'"},
-    {"info", {"info"}, "", 0, "version               1.4\nblocks                12\n", ""},
-    {"dump", {"dump"}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
+    {"cid from standard input", {"cid"}, "1200\n", 0, "1200\tU+4E00\t一\n", ""},
+    {"cid --json",
+     {"cid", "--json", "1200", "5"},
+     "",
+     1,
+     "[\n{\"cid\":1200,\"codepoint\":\"U+4E00\",\"character\":\"一\"},\n"
+     "{\"cid\":5,\"codepoint\":null,\"character\":null}\n]\n",
+     ""},
+    {"info",
+     {"info", "--db", kSample.c_str()},
+     "",
+     0,
+     "(Unihan text, Unicode 15.0.0)\nversion               1.4\nblocks                6\n",
+     ""},
+    {"dump", {"dump", "--db", kSample.c_str()}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
+    {"find by radical and strokes",
+     {"find", "--db", kSample.c_str(), "--radical", "1", "--strokes", "1"},
+     "",
+     0,
+     "U+4E01\t丁\n",
+     ""},
+    {"find, nothing found",
+     {"find", "--db", kSample.c_str(), "--radical", "1", "--total-strokes", "99"},
+     "",
+     1,
+     "",
+     ""},
+    {"find by reading in one list",
+     {"find", "--db", kSample.c_str(), "--reading", "ICHI", "--list", "kJapaneseOn"},
+     "",
+     0,
+     "U+4E00\t一\n",
+     ""},
+    {"find by CID, any source",
+     {"find", "--db", kSample.c_str(), "--cid", "3056", "--source", "any"},
+     "",
+     0,
+     "U+8FBB\t辻\n",
+     ""},
+    {"find, unknown source",
+     {"find", "--radical", "1", "--source", "kRSNone"},
+     "",
+     2,
+     "",
+     "kRSNone"},
+    {"export a range as JSON",
+     {"export", "U+4E00..U+4E00"},
+     "",
+     0,
+     "[\n{\"codepoint\":\"U+4E00\"",
+     ""},
+    {"export as CSV",
+     {"export", "--db", kSample.c_str(), "--format", "csv", "U+4E00"},
+     "",
+     0,
+     "codepoint,character,found,kRSUnicode,kRSKangXi,kRSKanWa,kRSKorean,kRSJapanese,"
+     "totalStrokes,cids,kHanyuPinlu,kJapaneseKun,kJapaneseOn,kMandarin,hanYu\n"
+     "U+4E00,一,true,1.0,1.0,,,,1,1200:1.1.0,yī,HITOTSU HITOTABI HAJIME,ICHI ITSU,yī,1.1.1.0\n",
+     ""},
     {"missing database",
      {"--db", "/nonexistent/x.bin", "info"},
      "",
      2,
      "",
      "cannot open the database /nonexistent/x.bin: no such file"},
-    {"database is a directory", {"query", "--db", "/", "一"}, "", 2, "", "is a directory"},
+    {"database is a directory", {"query", "--db", ".", "一"}, "", 2, "", "is a directory"},
     {"build, missing input",
      {"build", "-o", "/nonexistent/o.bin", "/nonexistent/in.txt"},
      "",
      2,
      "",
      "cannot open /nonexistent/in.txt"},
-    {"build, unwritable output",
+    {"build, missing output folder",
      {"build", "-o", "/nonexistent/o.bin", kSample.c_str()},
      "",
      2,
      "",
-     "cannot write /nonexistent/o.bin"},
+     "cannot write /nonexistent/o.bin: the folder /nonexistent does not exist"},
+    {"build, the same input twice",
+     {"build", kSample.c_str(), kSample.c_str()},
+     "",
+     2,
+     "",
+     "is given twice"},
 };
 
 class CliStatus : public CliProcess, public testing::WithParamInterface<StatusCase> {};
 
 TEST_P(CliStatus, ExitStatusAndMessages) {
     const StatusCase& c = GetParam();
-    const Result r = run(c.args, c.input);
+    const ProcessResult r = run(c.args, c.input);
     EXPECT_EQ(r.status, c.status) << c.description << "\nstderr: " << r.err;
     EXPECT_TRUE(contains(r.out, c.outPart)) << c.description << "\nstdout: " << r.out;
     EXPECT_TRUE(contains(r.err, c.errPart)) << c.description << "\nstderr: " << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliStatus, testing::ValuesIn(kStatusCases), DescriptionName());
+
+// Files given as --db that are no database: each is refused with status 2
+// by every command that reads a database, never taken as an empty one.
+struct RefusedCase {
+    const char* description;
+    std::string content;
+    const char* errPart;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
+std::string sampleImage() {
+    norvane::VarnokMgr mgr;
+    std::string sample = VARNOK_SAMPLE_FILE;
+    mgr.readVarnok(&sample[0]);
+    TempDir dir;
+    std::string path = dir.file("sample.bin");
+    mgr.write(&path[0], 1);
+    return readFile(path);
+}
+
+std::string withByte(std::string image, std::size_t at, unsigned char value) {
+    image[at] = static_cast<char>(value);
+    return image;
+}
+
+const std::string kNotADatabase = "not a varnok database or Unihan text: ";
+
+std::vector<RefusedCase> refusedCases() {
+    std::string noise;
+    for (int i = 0; i < 5000; ++i) {
+        noise += static_cast<char>((i * 7919) % 251);
+    }
+    const std::string image = sampleImage();
+    // The image's header is 26 bytes, the first block head 14.
+    return {
+        {"random bytes", noise, kNotADatabase.c_str()},
+        {"an empty file", "", kNotADatabase.c_str()},
+        {"text with a NUL byte", "U+4E00\tkRSUnicode\t1.0\n" + std::string(1, '\0'),
+         kNotADatabase.c_str()},
+        {"a password file", "root:x:0:0:root:/root:/bin/bash\n", kNotADatabase.c_str()},
+        {"a zip archive", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
+         kNotADatabase.c_str()},
+        {"the first 10 bytes of a binary database", image.substr(0, 10), kNotADatabase.c_str()},
+        {"text with comments only", "# Unihan\n#\n", kNotADatabase.c_str()},
+        {"a cut binary database", image.substr(0, image.size() / 2), "is damaged at offset"},
+        {"a binary database cut in its header", image.substr(0, 22), "ends inside the header"},
+        {"bytes after the last block", image + "x", "bytes follow the last block"},
+        {"a block beyond U+10FFFF", ImageBuilder().header(1).block(0x110000, 1).image(),
+         "block 1 (U+110000..U+110000) lies beyond U+10FFFF"},
+        {"a block that ends before it starts",
+         ImageBuilder().header(1).blockHead(0x4E01, 0x4E00, 0, 0, 0).image(),
+         "block 1 ends (U+4E00) before it starts (U+4E01)"},
+        {"overlapping blocks", ImageBuilder().header(2).block(0x4E00, 2).block(0x4E01, 1).image(),
+         "block 2 (U+4E01) overlaps or precedes block 1"},
+        {"blocks out of order", ImageBuilder().header(2).block(0x4E00, 1).block(0x3400, 1).image(),
+         "block 2 (U+3400) overlaps or precedes block 1"},
+        {"counts that disagree with the range",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E01, 1, 1, 1)
+             .record()
+             .readingSet()
+             .position()
+             .image(),
+         "block 1 holds 1 records, 1 reading sets and 1 positions for 2 code points"},
+        {"a record whose flags the import never sets",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record(1, 0x41)
+             .readingSet()
+             .position()
+             .image(),
+         "source flags the import never sets"},
+        {"a record whose count disagrees with its flags",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record(1, 0x03)
+             .readingSet()
+             .position()
+             .image(),
+         "radical-stroke count disagrees with its flags"},
+        {"a dictionary position no kHanYu value gives",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record()
+             .readingSet()
+             .position(10)
+             .image(),
+         "dictionary position holds values no kHanYu value gives"},
+        {"a byte-order flag of 2", withByte(image, 19, 2), "byte-order flag is neither 0 nor 1"},
+        {"the first block's last code point damaged", withByte(image, 26 + 4 + 3, 0xC3),
+         "lies beyond U+10FFFF"},
+        {"unordered text", "U+4E01\tkRSUnicode\t1.1\nU+4E00\tkRSUnicode\t1.0\n",
+         "line 2: U+4E00 follows U+4E01; the lines must ascend by code point"},
+    };
+}
+
+class CliRefusesDatabase : public CliProcess, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(CliRefusesDatabase, EveryCommandExitsWithTwo) {
+    const RefusedCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("db");
+    writeFile(path, c.content);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"query", "--db", path, "一"},
+          std::vector<std::string>{"info", "--db", path},
+          std::vector<std::string>{"dump", "--db", path},
+          std::vector<std::string>{"find", "--db", path, "--radical", "1"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.status, 2) << args[0] << ": " << r.err;
+        EXPECT_TRUE(contains(r.err, c.errPart)) << args[0] << ": " << r.err;
+        EXPECT_EQ(r.out, "") << args[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliRefusesDatabase, testing::ValuesIn(refusedCases()),
+                         DescriptionName());
+
+TEST_F(CliProcess, SoundImagesInEitherByteOrderAreRead) {
+    TempDir dir;
+    for (const bool big : {false, true}) {
+        const std::string path = dir.file(big ? "big.bin" : "little.bin");
+        writeFile(path, ImageBuilder(big).header(2).block(0x4E00, 2).block(0x4E05, 1).image());
+        const ProcessResult r = run({"info", "--db", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(
+            r.out, "blocks                2\n  U+4E00    U+4E01           2 code points\n"))
+            << r.out;
+    }
+}
+
+TEST_F(CliProcess, VarnokDbNamesTheDefaultAndDbWinsOverIt) {
+    TempDir dir;
+    const std::string one = dir.file("one.txt");
+    writeFile(one, "U+8FBB\tkRSUnicode\t162.2\n");
+    ScopedEnvironment environment("VARNOK_DB", one);
+    ProcessResult r = run({"info"});
+    EXPECT_TRUE(contains(r.out, "database              " + one + " (Unihan text)\n")) << r.out;
+    EXPECT_EQ(run({"query", "一"}).status, 1);
+    r = run({"--db", kSample, "query", "一"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
 
 // The Unihan file a field belongs to, roughly as the Unicode distribution
 // groups them; what matters is that each file gets a share of the lines of
@@ -348,23 +417,6 @@ std::vector<std::string> splitByField(const std::string& merged, const fs::path&
     return paths;
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        TempFile marker(".d");
-        path_ = marker.path() + ".dir";
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 #if defined(VARNOK_CLI_HAVE_LIBZIP)
 void zipFiles(const std::vector<std::string>& paths, const std::string& zipPath) {
     int code = 0;
@@ -384,6 +436,14 @@ void zipFiles(const std::vector<std::string>& paths, const std::string& zipPath)
 void expectBuildsAgree(const std::string& merged) {
     TempDir dir;
     const std::vector<std::string> pieces = splitByField(merged, dir.path());
+    // Unicode's own files spell the Japan1-6 field with a prefix of their own.
+    for (const std::string& piece : pieces) {
+        std::string text = readFile(piece);
+        for (std::size_t at; (at = text.find("kRSZefra_Japan1_6")) != std::string::npos;) {
+            text.replace(at, 17, "kRSAcme_Japan1_6");
+        }
+        writeFile(piece, text);
+    }
     ASSERT_GE(pieces.size(), 4u);
 
     const std::string single = (dir.path() / "single.bin").string();
@@ -391,9 +451,10 @@ void expectBuildsAgree(const std::string& merged) {
 
     std::vector<std::string> args = {"build", "-o", (dir.path() / "pieces.bin").string()};
     args.insert(args.end(), pieces.begin(), pieces.end());
-    const Result fromPieces = run(args);
+    const ProcessResult fromPieces = run(args);
     ASSERT_EQ(fromPieces.status, 0) << fromPieces.err;
-    EXPECT_EQ(fromPieces.err, "");  // quiet when standard error is no terminal
+    // No summary when standard error is no terminal.
+    EXPECT_FALSE(contains(fromPieces.err, "code points")) << fromPieces.err;
     EXPECT_TRUE(readFile(single) == readFile((dir.path() / "pieces.bin").string()))
         << "the database built from the pieces differs from the one built from " << merged;
 
@@ -401,7 +462,7 @@ void expectBuildsAgree(const std::string& merged) {
     const std::string zipPath = (dir.path() / "Unihan.zip").string();
     zipFiles(pieces, zipPath);
     const std::string fromZip = (dir.path() / "zip.bin").string();
-    const Result zipped = run({"build", "-o", fromZip, zipPath});
+    const ProcessResult zipped = run({"build", "-o", fromZip, zipPath});
     ASSERT_EQ(zipped.status, 0) << zipped.err;
     EXPECT_TRUE(readFile(single) == readFile(fromZip))
         << "the database built from the zip differs from the one built from " << merged;
@@ -432,8 +493,8 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     fromText.insert(fromText.end(), chars.begin(), chars.end());
     std::vector<std::string> fromBinary = fromText;
     fromBinary[2] = binary;
-    const Result text = run(fromText);
-    const Result bin = run(fromBinary);
+    const ProcessResult text = run(fromText);
+    const ProcessResult bin = run(fromBinary);
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(bin.status, 0);
     EXPECT_EQ(text.out, bin.out);
@@ -443,25 +504,10 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     EXPECT_EQ(run({"dump", "--db", binary}).out, readText(listing));
     EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).out, readText(listing));
     // info reads the same database either way.
-    const Result infoText = run({"info", "--db", kSample});
-    const Result infoBinary = run({"info", "--db", binary});
+    const ProcessResult infoText = run({"info", "--db", kSample});
+    const ProcessResult infoBinary = run({"info", "--db", binary});
     EXPECT_EQ(infoText.out.substr(infoText.out.find('\n')),
               infoBinary.out.substr(infoBinary.out.find('\n')));
-}
-
-TEST_F(CliProcess, DamagedBinaryDatabaseIsAClearError) {
-    TempDir dir;
-    const std::string binary = (dir.path() / "sample.bin").string();
-    ASSERT_EQ(run({"build", "-o", binary, kSample}).status, 0);
-    const std::string whole = readFile(binary);
-    const std::string cut = (dir.path() / "cut.bin").string();
-    for (std::size_t size :
-         {std::size_t{19}, std::size_t{25}, whole.size() / 2, whole.size() - 1}) {
-        writeFile(cut, whole.substr(0, size));
-        const Result r = run({"query", "--db", cut, "一"});
-        EXPECT_EQ(r.status, 2) << size;
-        EXPECT_TRUE(contains(r.err, "is damaged")) << size << ": " << r.err;
-    }
 }
 
 TEST_F(CliProcess, BuildRefusesUnsortedInputAndDataLessInput) {
@@ -471,35 +517,93 @@ TEST_F(CliProcess, BuildRefusesUnsortedInputAndDataLessInput) {
     writeFile(a, "U+4E01\tkRSUnicode\t1.1\nU+4E00\tkRSUnicode\t1.0\n");
     writeFile(b, "U+4E00\tkTotalStrokes\t1\n");
     const std::string out = (dir.path() / "o.bin").string();
-    Result r = run({"build", "-o", out, a, b});
+    ProcessResult r = run({"build", "-o", out, a, b});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "a.txt, line 2: U+4E00 follows U+4E01")) << r.err;
+    EXPECT_TRUE(contains(r.err, "a.txt, line 2: U+4E00 follows U+4E01; the lines must ascend"))
+        << r.err;
 
     writeFile(a, "# nothing here\n");
     r = run({"build", "-o", out, a, b + "x"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.err, "cannot open " + b + "x")) << r.err;
-    r = run({"build", "-o", out, a, a});
+    r = run({"build", "-o", out, a});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.err, "holds no Unihan data lines")) << r.err;
 }
 
-TEST_F(CliProcess, GarbageDatabasesNeverCrash) {
+TEST_F(CliProcess, BuildReportsWhatItRead) {
     TempDir dir;
-    const std::string path = (dir.path() / "garbage").string();
-    std::string noise;
-    for (int i = 0; i < 5000; ++i) {
-        noise += static_cast<char>((i * 7919) % 251);
+    const std::string a = dir.file("a.txt");
+    const std::string b = dir.file("b.txt");
+    writeFile(a, "# Unicode version: 16.0.0\nU+4E00\tkRSUnicode\t1.0\nU+4E00\tkDefinition\t" +
+                     std::string(600, 'x') + "\nU+4E01\tkRSOther_Japan1_6\tC+1200+1.1.1\n");
+    writeFile(b, "U+4E00\tkRSUnicode\t1.0\nU+4E00\tkMandarin\tyī\n");
+    const ProcessResult r = run({"build", "--verbose", "-o", dir.file("o.bin"), a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* part :
+         {"warning: 1 line longer than 511 characters passed over: ", "a.txt line 3",
+          "warning: 1 line(s) repeat what an earlier input gave for their code point, kept once: ",
+          "b.txt line 1", "warning: no kRSKangXi field in the input",
+          "read Unicode 16.0.0:", "code points           2\n", "CID entries           1\n",
+          "readings              1 (kHanyuPinlu 0, kJapaneseKun 0, kJapaneseOn 0, kMandarin 1)"}) {
+        EXPECT_TRUE(contains(r.err, part)) << part << "\n" << r.err;
     }
-    for (const std::string& content :
-         {noise, "zefra varnok binary" + noise, std::string("U+4E00\tkRSUnicode\t") + noise}) {
-        writeFile(path, content);
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"query", "--db", path, "一"},
-              std::vector<std::string>{"info", "--db", path},
-              std::vector<std::string>{"dump", "--db", path}}) {
-            const int status = run(args).status;
-            EXPECT_TRUE(status == 0 || status == 1 || status == 2) << args[0] << ": " << status;
-        }
+    EXPECT_FALSE(contains(r.err, "no kRSZefra_Japan1_6 field")) << r.err;
+    EXPECT_EQ(run({"cid", "--db", dir.file("o.bin"), "1200"}).out, "1200\tU+4E01\t丁\n");
+}
+
+TEST_F(CliProcess, OutputOverAnInputIsRefusedAndTheInputKept) {
+    TempDir dir;
+    const std::string input = dir.file("v.txt");
+    writeFile(input, readFile(kSample));
+    for (const std::string& output : {input, (dir.path() / "." / "v.txt").string()}) {
+        const ProcessResult r = run({"build", "--listing", "-o", output, input});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, "is also an input")) << r.err;
+        EXPECT_EQ(readFile(input), readFile(kSample));
     }
 }
+
+TEST_F(CliProcess, NoTemporaryFileOutlivesACommand) {
+    TempDir temp;
+    TempDir out;
+    ScopedEnvironment tmpdir("TMPDIR", temp.path().string());
+    ScopedEnvironment tmp("TMP", temp.path().string());
+    ScopedEnvironment tempVariable("TEMP", temp.path().string());
+    EXPECT_EQ(run({"build", "-o", out.file("s.bin"), kSample}).status, 0);
+    EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).status, 0);
+    EXPECT_EQ(run({"dump", "--db", kSample}).status, 0);
+    EXPECT_EQ(run({"info", "--db", kSample}).status, 0);
+    EXPECT_EQ(run({"build", "-o", out.file("s.bin"), out.file("missing.txt")}).status, 2);
+    EXPECT_EQ(temp.entries(), std::vector<std::string>{});
+    EXPECT_EQ(out.entries(), std::vector<std::string>{"s.bin"});
+}
+
+#if defined(VARNOK_CLI_HAVE_LIBZIP)
+// Flipped bits in the compressed data of a member show as the archive's
+// fault (CRC or inflate error), not as whatever odd line they produce.
+TEST_F(CliProcess, DamagedZipIsReportedAsAnArchiveFault) {
+    TempDir dir;
+    const std::vector<std::string> pieces = splitByField(kSample, dir.path());
+    const std::string zipPath = dir.file("Unihan.zip");
+    zipFiles(pieces, zipPath);
+    const std::string whole = readFile(zipPath);
+    int archiveFaults = 0;
+    int flips = 0;
+    // Bits inside the first member's compressed data (behind its 30-byte
+    // local header and its name).
+    for (std::size_t at = 80; at < 400 && at < whole.size(); at += 11, ++flips) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ (1 << (at % 8)));
+        writeFile(dir.file("bad.zip"), damaged);
+        const ProcessResult r = run({"build", "-o", dir.file("o.bin"), dir.file("bad.zip")});
+        if (r.status == 0) {
+            continue;  // a flip in a place nobody checks
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_FALSE(contains(r.err, "must ascend")) << at << ": " << r.err;
+        archiveFaults += contains(r.err, "zip archive") ? 1 : 0;
+    }
+    EXPECT_GT(archiveFaults, flips / 2);
+}
+#endif

@@ -6,17 +6,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "Platform.h"
+#include "TempFiles.h"
+#include "TestSupport.h"
 #include "UnihanMerge.h"
 
 using namespace varnok_cli;
+using varnok_testing::readFile;
+using varnok_tooling::dataLineCodePoint;
+using varnok_tooling::TempFile;
 
 namespace {
 
 class StringSource : public LineSource {
   public:
     StringSource(std::string name, std::string text, std::size_t chunk = 3)
-        : LineSource(std::move(name), text.size()), text_(std::move(text)), chunk_(chunk) {}
+        : LineSource(std::move(name)), text_(std::move(text)), chunk_(chunk) {}
 
   protected:
     std::size_t readSome(char* buffer, std::size_t size) override {
@@ -31,13 +35,6 @@ class StringSource : public LineSource {
     std::size_t chunk_;
     std::size_t pos_ = 0;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Merges the texts and returns the merged text.
 std::string merge(const std::vector<std::string>& texts, MergeStats* stats = nullptr) {
@@ -108,11 +105,21 @@ TEST(UnihanMerge, DescendingCodePointsAreRefusedWithFileAndLine) {
         FAIL() << "no error";
     } catch (const InputError& e) {
         EXPECT_STREQ(e.what(),
-                     "in1, line 4: U+0004 follows U+0006; the lines of each file must ascend "
-                     "by code point");
+                     "in1, line 4: U+0004 follows U+0006; the lines must ascend by code point");
     }
     // A code point that comes back after another one is descending too.
     EXPECT_THROW(merge({"U+1\ta\nU+2\ta\nU+1\ta\n"}), InputError);
+}
+
+TEST(UnihanMerge, ALineAnEarlierInputGaveIsKeptOnceAndCounted) {
+    MergeStats stats;
+    EXPECT_EQ(
+        merge({"U+1\tkMandarin\tyi\nU+1\tkMandarin\tyi\n", "U+1\tkMandarin\tyi\nU+2\tx\n"}, &stats),
+        "U+1\tkMandarin\tyi\nU+1\tkMandarin\tyi\nU+2\tx\n");
+    EXPECT_EQ(stats.duplicates, 1u);
+    ASSERT_EQ(stats.firstDuplicates.size(), 1u);
+    EXPECT_EQ(stats.firstDuplicates[0].source, "in1");
+    EXPECT_EQ(stats.firstDuplicates[0].line, 1u);
 }
 
 TEST(UnihanMerge, OverlongLineIsCutToTheBound) {

@@ -1,0 +1,160 @@
+// build: the Unihan distribution, merged by code point, imported and
+// written as a binary database or a listing.
+#include <varnok/VarnokMgr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Commands.h"
+#include "Platform.h"
+#include "Report.h"
+#include "TempFiles.h"
+#include "UnihanMerge.h"
+
+namespace varnok_cli {
+
+namespace fs = std::filesystem;
+using varnok_tooling::TempFile;
+using varnok_tooling::ToolingError;
+
+namespace {
+
+// Every input once: the same file under two names would give each of its
+// lines twice.
+void refuseRepeatedInputs(const std::vector<std::string>& inputs) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (inputs[i] == inputs[j] || fs::equivalent(inputs[i], inputs[j], ec)) {
+                throw InputError("build: " + inputs[i] + " is given twice");
+            }
+        }
+    }
+}
+
+std::vector<std::unique_ptr<LineSource>> openSources(const std::vector<std::string>& inputs) {
+    std::vector<std::unique_ptr<LineSource>> sources;
+    for (const std::string& input : inputs) {
+        if (looksLikeZip(input)) {
+            for (auto& member : openZipSources(input)) {
+                sources.push_back(std::move(member));
+            }
+        } else {
+            sources.push_back(openFileSource(input));
+        }
+    }
+    return sources;
+}
+
+MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        throw ToolingError("build: cannot write " + path);
+    }
+    MergeStats stats;
+    try {
+        stats = mergeByCodePoint(sources, out);
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
+    if (std::fclose(out) != 0) {
+        throw ToolingError("build: cannot write " + path);
+    }
+    return stats;
+}
+
+std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
+    std::string out;
+    for (const LinePlace& place : first) {
+        out += (out.empty() ? "" : ", ") + place.source + " line " + std::to_string(place.line);
+    }
+    return out + (count > first.size() ? ", ..." : "");
+}
+
+// What was read: warnings always, the counts on request.
+void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
+    if (stats.longLines > 0) {
+        reportError("warning: " + withThousands(stats.longLines) + " line" +
+                    (stats.longLines == 1 ? "" : "s") +
+                    " longer than 511 characters passed over: " +
+                    places(stats.firstLongLines, stats.longLines));
+    }
+    if (stats.duplicates > 0) {
+        reportError("warning: " + withThousands(stats.duplicates) +
+                    " line(s) repeat what an earlier input gave for their code point, kept once: " +
+                    places(stats.firstDuplicates, stats.duplicates));
+    }
+    for (std::size_t field = 0; field < varnok_tooling::kPropertyNames.size(); ++field) {
+        if ((stats.fieldsSeen & (1u << field)) == 0) {
+            reportError(std::string("warning: no ") + varnok_tooling::kPropertyNames[field] +
+                        " field in the input");
+        }
+    }
+    if (!counts) {
+        return;
+    }
+    // The written image states the counts exactly.
+    TempFile image(".bin");
+    if (mgr.write(image.mutablePath(), 1) != 0) {
+        return;
+    }
+    const varnok_tooling::Database built = varnok_tooling::openDatabase(image.path());
+    std::fprintf(stderr, "varnok-cli: read%s:\nblocks                %s\n%s",
+                 stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
+                 withThousands(built.blocks.size()).c_str(), formatCounts(built.counts).c_str());
+}
+
+}  // namespace
+
+int runBuild(const CommandLine& line) {
+    const std::string output =
+        line.output ? *line.output : (line.listing ? "varnok-listing.txt" : "varnok.bin");
+    const bool toStdout = output == "-";
+    if (toStdout && !line.listing && isTerminal(stdout)) {
+        reportError("build: will not write a binary database to a terminal; use -o FILE");
+        return kExitFailure;
+    }
+    refuseRepeatedInputs(line.operands);
+    // Open every input first, so that a missing file stops the build before
+    // any work is done.
+    std::vector<std::unique_ptr<LineSource>> sources = openSources(line.operands);
+    // A whole release builds in under a second: no progress display, but
+    // on a terminal the summary of what was read.
+    const bool onTerminal = isTerminal(stderr);
+    norvane::VarnokMgr mgr;
+    MergeStats stats;
+    {
+        // The library imports from a path: the merged text goes to a
+        // temporary file.
+        TempFile merged(".txt");
+        stats = mergeInto(merged.path(), sources);
+        sources.clear();
+        if (stats.lines == 0) {
+            throw InputError(
+                "build: the input holds no Unihan data lines (lines beginning with U+)");
+        }
+        if (mgr.readVarnok(merged.mutablePath()) != 0) {
+            throw ToolingError("build: cannot read the merged text " + merged.path());
+        }
+    }
+    if (toStdout) {
+        TempFile staged(line.listing ? ".txt" : ".bin");
+        if (mgr.write(staged.mutablePath(), line.listing ? 0 : 1) != 0) {
+            throw ToolingError("build: the database exceeds the limits of the binary format");
+        }
+        copyToStdout(staged.path());
+    } else {
+        varnok_tooling::writeDatabaseFile(mgr, output, !line.listing, line.operands);
+    }
+    reportWhatWasRead(stats, mgr, line.verbose || onTerminal);
+    if (onTerminal && !toStdout) {
+        std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
+    }
+    return kExitSuccess;
+}
+
+}  // namespace varnok_cli

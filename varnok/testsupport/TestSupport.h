@@ -1,0 +1,115 @@
+// Helpers that the tools' tests share: temporary folders, whole files,
+// readable names for table rows, a builder of binary database images, and
+// a runner of child processes.
+#ifndef VARNOK_TESTSUPPORT_TESTSUPPORT_H
+#define VARNOK_TESTSUPPORT_TESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace varnok_testing {
+
+// A new folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // path() / name, as a string.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The names of the entries the folder holds, sorted.
+    std::vector<std::string> entries() const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+// A text file a tool wrote, with CR LF line ends read as "\n".
+std::string readText(const std::string& path);
+bool contains(const std::string& text, const std::string& part);
+
+// A test name made of a table row's description.
+struct DescriptionName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        std::string name = info.param.description;
+        for (char& c : name) {
+            const bool alnum =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            c = alnum ? c : '_';
+        }
+        return name + "_" + std::to_string(info.index);
+    }
+};
+
+// Builds a binary database image field by field, little-endian unless told.
+class ImageBuilder {
+  public:
+    explicit ImageBuilder(bool bigEndian = false);
+    // The header: magic, flag, version pair and block count.
+    ImageBuilder& header(std::uint16_t blocks, std::uint16_t first = 1, std::uint16_t second = 4);
+    ImageBuilder& blockHead(std::uint32_t first, std::uint32_t last, std::uint16_t records,
+                            std::uint16_t readingSets, std::uint16_t positions);
+    // A record with only a kRSUnicode value.
+    ImageBuilder& record(std::uint8_t total = 1, std::uint8_t flags = 0x01,
+                         std::vector<std::uint8_t> radicalStrokes = {1, 0},
+                         std::vector<std::uint8_t> cidEntries = {});
+    // An empty reading set, or one with one string in list 1.
+    ImageBuilder& readingSet(const std::string& kunReading = "");
+    ImageBuilder& position(std::uint8_t volume = 1, std::uint16_t page = 1,
+                           std::uint8_t position = 1, std::uint8_t isVirtual = 0);
+    // A whole block of n consecutive code points from first.
+    ImageBuilder& block(std::uint32_t first, std::uint16_t n);
+    ImageBuilder& bytes(const std::vector<std::uint8_t>& raw);
+    ImageBuilder& u16(std::uint32_t value);
+    ImageBuilder& u32(std::uint32_t value);
+    const std::string& image() const { return image_; }
+
+  private:
+    std::string image_;
+    bool bigEndian_;
+};
+
+// A finished child process: exit status (128 + signal for a signal on
+// POSIX systems) and what it wrote.
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args and the given standard input, and waits for it.
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "");
+
+// Sets (or with an empty value, removes) an environment variable for the
+// object's life; child processes started meanwhile inherit it.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(std::string name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Sets or removes a variable of this process's environment.
+void setEnvironment(const std::string& name, const std::string* value);
+
+}  // namespace varnok_testing
+
+#endif  // VARNOK_TESTSUPPORT_TESTSUPPORT_H
