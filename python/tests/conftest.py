@@ -26,16 +26,6 @@ def cli():
     return path
 
 
-@pytest.fixture(scope="session")
-def tooling_cli(cli):
-    """The built tool, when it is the one built on the library it shares with
-    the module (varnok/tooling): only then do its messages and JSON match."""
-    if run_cli(cli, "find", "--help").returncode != 0:
-        pytest.skip(f"{cli} predates the tool library it shares with the module (no 'find' "
-                    "command); build varnok-cli from the same tree")
-    return cli
-
-
 def run_cli(cli, *args, stdin=None):
     return subprocess.run([cli, *args], input=stdin, capture_output=True, text=True, check=False)
 

@@ -50,11 +50,11 @@ def test_refused_files_raise_value_error(write_file, description, content):
 
 
 @pytest.mark.parametrize("description, content", BAD_CONTENT, ids=[row[0] for row in BAD_CONTENT])
-def test_refusals_carry_the_tools_message(tooling_cli, write_file, description, content):
+def test_refusals_carry_the_tools_message(cli, write_file, description, content):
     path = write_file("input", content())
     with pytest.raises(ValueError) as refused:
         varnok.Database(path)
-    tool = run_cli(tooling_cli, "--db", path, "info")
+    tool = run_cli(cli, "--db", path, "info")
     assert tool.returncode == 2, description
     assert tool.stderr.strip() == f"varnok-cli: {refused.value}", description
 
@@ -73,11 +73,11 @@ def test_refused_images_raise_value_error(description, content):
     "description, name",
     [("a missing file", "missing.bin"), ("a directory", ".")],
 )
-def test_unreadable_paths_raise_os_error(tooling_cli, tmp_path, description, name):
+def test_unreadable_paths_raise_os_error(cli, tmp_path, description, name):
     path = str(tmp_path / name)
     with pytest.raises(OSError) as refused:
         varnok.Database(path)
-    tool = run_cli(tooling_cli, "--db", path, "info")
+    tool = run_cli(cli, "--db", path, "info")
     assert tool.stderr.strip() == f"varnok-cli: {refused.value}", description
 
 

@@ -9,9 +9,9 @@ from conftest import run_cli
 
 
 @pytest.fixture(scope="session")
-def tool_records(tooling_cli, db, sample_code_points):
+def tool_records(cli, db, sample_code_points):
     args = [f"U+{cp:04X}" for cp in sample_code_points]
-    result = run_cli(tooling_cli, "--db", db.name, "query", "--json", *args)
+    result = run_cli(cli, "--db", db.name, "query", "--json", *args)
     assert result.returncode == 0, result.stderr
     return {int(o["codepoint"][2:], 16): o for o in json.loads(result.stdout)}
 
