@@ -17,9 +17,9 @@ DATABASE_NAME = "unihan-17.0.bin"
 
 
 def load_extension(path):
-    spec = importlib.util.spec_from_file_location("varnok._varnok", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("varnok._varnok", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
