@@ -23,8 +23,18 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
     if (!in) {
         throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // Read in large pieces; the size the system states is only a hint for
+    // the first reservation, since a device or a growing file may differ.
+    std::vector<unsigned char> bytes;
+    std::error_code ec;
+    const std::uintmax_t stated = std::filesystem::file_size(path, ec);
+    if (!ec && stated < (std::uintmax_t{1} << 30)) {
+        bytes.reserve(static_cast<std::size_t>(stated));
+    }
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), piece, piece + in.gcount());
+    }
     if (in.bad()) {
         throw DatabaseError("cannot read the database " + path);
     }
