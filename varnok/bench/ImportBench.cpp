@@ -16,6 +16,8 @@
 
 using norvane::VarnokMgr;
 
+#include "Baseline.h"
+
 namespace {
 
 constexpr const char* kNoFile =
@@ -33,21 +35,6 @@ const std::string& unihanFile() {
         return std::string(env);
     }();
     return path;
-}
-
-// The baseline: the file read line by line into a 512-byte buffer.
-long fgetsPass(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return -1;
-    }
-    char line[512];
-    long lines = 0;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        ++lines;
-    }
-    std::fclose(file);
-    return lines;
 }
 
 bool importInto(VarnokMgr& mgr, const std::string& path) {

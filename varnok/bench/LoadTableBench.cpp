@@ -40,6 +40,8 @@
 
 using norvane::VarnokMgr;
 
+#include "Baseline.h"
+
 namespace {
 
 constexpr int kWarmUpRounds = 1;
@@ -67,20 +69,6 @@ double median(std::vector<double> values) {
 std::vector<char> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-long fgetsPass(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return -1;
-    }
-    char line[512];
-    long lines = 0;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        ++lines;
-    }
-    std::fclose(file);
-    return lines;
 }
 
 // The seconds of each stage of one round, and the page faults of the loads
