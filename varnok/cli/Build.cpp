@@ -75,7 +75,7 @@ std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
 }
 
 // What was read: warnings always, the counts on request.
-void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
+void reportWhatWasRead(const MergeStats& stats, tooling::Database& db, bool counts) {
     if (stats.longLines > 0) {
         reportError("warning: " + tooling::withThousands(stats.longLines) + " line" +
                     (stats.longLines == 1 ? "" : "s") +
@@ -96,16 +96,11 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
     if (!counts) {
         return;
     }
-    // The written image states the counts exactly.
-    TempFile image(".bin");
-    if (mgr.write(image.mutablePath(), 1) != 0) {
-        return;
-    }
-    const varnok_tooling::Database built = varnok_tooling::openDatabase(image.path());
+    tooling::describeImport(db, stats.runs);
     std::fprintf(stderr, "varnok-cli: read%s:\nblocks                %s\n%s",
                  stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
-                 tooling::withThousands(built.blocks.size()).c_str(),
-                 tooling::formatCounts(built.counts).c_str());
+                 tooling::withThousands(db.blocks.size()).c_str(),
+                 tooling::formatCounts(db.counts).c_str());
 }
 
 }  // namespace
@@ -125,7 +120,8 @@ int runBuild(const CommandLine& line) {
     // A whole release builds in under a second: no progress display, but
     // on a terminal the summary of what was read.
     const bool onTerminal = isTerminal(stderr);
-    norvane::VarnokMgr mgr;
+    tooling::Database db;
+    norvane::VarnokMgr& mgr = db.mgr;
     MergeStats stats;
     {
         // The library imports from a path: the merged text goes to a
@@ -151,7 +147,7 @@ int runBuild(const CommandLine& line) {
     } else {
         varnok_tooling::writeDatabaseFile(mgr, output, !line.listing, line.operands);
     }
-    reportWhatWasRead(stats, mgr, line.verbose || onTerminal);
+    reportWhatWasRead(stats, db, line.verbose || onTerminal);
     if (onTerminal && !toStdout) {
         std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
     }

@@ -197,6 +197,7 @@ MergeStats mergeByCodePoint(std::vector<std::unique_ptr<LineSource>>& sources, s
         Cursor& cursor = cursors[index];
         if (stats.codePoints == 0 || cp != lastCp) {
             ++stats.codePoints;
+            stats.runs.add(cp);
             linesOfCp.clear();
         }
         lastCp = cp;

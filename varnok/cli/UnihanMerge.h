@@ -81,11 +81,12 @@ struct LinePlace {
 };
 
 struct MergeStats {
-    std::uint64_t codePoints = 0;  // distinct code points written
-    std::uint64_t lines = 0;       // data lines written
-    std::uint64_t skipped = 0;     // comment, blank and other non-data lines dropped
-    unsigned fieldsSeen = 0;       // bit i: field i of varnokPropT occurred
-    std::uint64_t longLines = 0;   // lines longer than the import reads
+    std::uint64_t codePoints = 0;        // distinct code points written
+    varnok_tooling::CodePointRuns runs;  // the code points written
+    std::uint64_t lines = 0;             // data lines written
+    std::uint64_t skipped = 0;           // comment, blank and other non-data lines dropped
+    unsigned fieldsSeen = 0;             // bit i: field i of varnokPropT occurred
+    std::uint64_t longLines = 0;         // lines longer than the import reads
     std::vector<LinePlace> firstLongLines;
     std::uint64_t duplicates = 0;  // lines another input held already for their code point
     std::vector<LinePlace> firstDuplicates;

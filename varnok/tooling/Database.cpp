@@ -85,9 +85,9 @@ void takeSummary(Database& db, const ImageSummary& summary) {
     db.counts = summary.counts;
 }
 
-// Copies the text's data lines, checked and with the library's field
-// names, to out; returns the check with what it saw.
-UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
+// Reads the text once, line by line, through the one check of Unihan text;
+// notes the code points of its data lines in read.
+UnihanLineCheck checkText(const std::string& path, CodePointRuns& read) {
     std::ifstream in(path, std::ios::binary);
     UnihanLineCheck check(path);
     std::string line;
@@ -97,10 +97,7 @@ UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
             notADatabase(path);  // no text holds a NUL
         }
         if (check.accept(line, cp)) {
-            line += '\n';
-            if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-                throw FileError("cannot write a temporary copy of " + path);
-            }
+            read.add(cp);
         }
     }
     if (in.bad()) {
@@ -109,42 +106,20 @@ UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
     return check;
 }
 
+// The text is checked first and then imported by the library from the
+// same file, as it is.
 void openText(Database& db, const std::string& path) {
-    TempFile checked(".txt");
-    std::FILE* out = std::fopen(checked.path().c_str(), "wb");
-    if (out == nullptr) {
-        throw FileError("cannot write " + checked.path());
-    }
-    UnihanLineCheck check("");
-    try {
-        check = copyCheckedText(path, out);
-    } catch (const ToolingError&) {
-        std::fclose(out);
-        throw;
-    }
-    if (std::fclose(out) != 0) {
-        throw FileError("cannot write " + checked.path());
-    }
+    CodePointRuns read;
+    const UnihanLineCheck check = checkText(path, read);
     if (check.dataLines() == 0) {
         notADatabase(path);
     }
-    if (db.mgr.readVarnok(checked.mutablePath()) != 0) {
+    std::string libraryPath = path;  // the library takes a char*
+    if (db.mgr.readVarnok(&libraryPath[0]) != 0) {
         throw FileError("cannot read the database " + path);
     }
     db.unicodeVersion = check.unicodeVersion();
-    // The binary form states blocks, list lengths and the version pair,
-    // which the queries cannot tell exactly.
-    TempFile image(".bin");
-    if (db.mgr.write(image.mutablePath(), 1) != 0) {
-        throw LimitError(path + " exceeds the limits of the binary format");
-    }
-    const std::vector<unsigned char> bytes = readWholeFile(image.path());
-    ImageSummary summary;
-    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
-    if (!fault.empty()) {
-        throw DataError("the text database " + path + " gives a damaged image " + fault);
-    }
-    takeSummary(db, summary);
+    describeImport(db, read);
 }
 
 void loadImage(Database& db, std::vector<unsigned char>& bytes) {
@@ -165,7 +140,61 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     takeSummary(db, summary);
 }
 
+// Adds what one character holds to counts, as the binary form counts it.
+void countCharacter(const CharacterData& data, DatabaseCounts& counts) {
+    ++counts.codePoints;
+    ++counts.records;
+    for (const auto& values : data.radicalStrokes) {
+        counts.radicalStrokeValues += values.size();
+    }
+    counts.cidEntries += data.cids.size();
+    for (std::size_t list = 0; list < data.readings.size(); ++list) {
+        counts.readings[list] += data.readings[list].size();
+    }
+    counts.hanYuPositions += data.hanYu ? 1 : 0;
+}
+
 }  // namespace
+
+void CodePointRuns::add(std::uint64_t cp) {
+    if (cp > 0x7FFFFFFF) {
+        return;  // beyond the library's signed code points
+    }
+    const auto point = static_cast<char32_t>(cp);
+    if (!runs_.empty() && runs_.back().last + 1 == point) {
+        runs_.back().last = point;
+    } else if (runs_.empty() || runs_.back().last < point) {
+        runs_.push_back({point, point});
+    }
+}
+
+void describeImport(Database& db, const CodePointRuns& read) {
+    db.blocks.clear();
+    db.counts = DatabaseCounts{};
+    // Every code point of a block holds a record; the import starts a new
+    // block at a code point that does not follow the last one recorded.
+    for (const CodePointRange& run : read.runs()) {
+        bool open = false;
+        for (std::uint64_t cp = run.first; cp <= run.last; ++cp) {
+            const int point = static_cast<int>(cp);
+            if (db.mgr.totalStrokes(point) < 0) {
+                open = false;
+            } else if (open) {
+                db.blocks.back().last = point;
+            } else {
+                db.blocks.push_back({point, point, 0, 0, 0});
+                open = true;
+            }
+        }
+    }
+    for (BlockInfo& block : db.blocks) {
+        const auto span = static_cast<std::uint32_t>(block.last - block.first + 1);
+        block.records = block.readingSets = block.positions = span;
+        for (std::int64_t cp = block.first; cp <= block.last; ++cp) {
+            countCharacter(lookUpCharacter(db.mgr, static_cast<char32_t>(cp)), db.counts);
+        }
+    }
+}
 
 Database openDatabase(const std::string& path) {
     requireReadableFile(path);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Notation.h"
 #include "Properties.h"
 
 namespace varnok_tooling {
@@ -61,6 +62,24 @@ Database openDatabase(const std::string& path);
 // The same for a binary image held in memory (copied from; name is used in
 // messages and as Database::path).
 Database openDatabaseImage(const void* data, std::size_t size, const std::string& name);
+
+// The code points of the data lines of Unicode text, added in the
+// ascending order the check of the text ensures, kept as runs of
+// consecutive code points: where an import of that text made blocks.
+class CodePointRuns {
+  public:
+    void add(std::uint64_t cp);
+    const std::vector<CodePointRange>& runs() const { return runs_; }
+
+  private:
+    std::vector<CodePointRange> runs_;
+};
+
+// Sets db's blocks and counts from what db.mgr imported from text whose
+// data lines held the code points read, through the public queries: a
+// block is a longest stretch of consecutive code points that hold a
+// record. No file is written or read.
+void describeImport(Database& db, const CodePointRuns& read);
 
 // Writes mgr's database (binary, or the text listing) to target: to a new
 // file beside it, renamed over target once complete, so an interrupted
