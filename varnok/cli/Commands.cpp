@@ -190,7 +190,12 @@ int runCid(const CommandLine& line, tooling::Database& db) {
     return status;
 }
 
-int runDump(tooling::Database& db) {
+int runInfo(const CommandLine&, tooling::Database& db) {
+    writeOut(tooling::formatInfo(db));
+    return kExitSuccess;
+}
+
+int runDump(const CommandLine&, tooling::Database& db) {
     tooling::TempFile listing(".txt");
     if (db.mgr.write(listing.mutablePath(), 0) != 0) {
         throw tooling::FileError("dump: cannot write the listing to " + listing.path());
@@ -263,6 +268,12 @@ int runExport(const CommandLine& line, tooling::Database& db) {
     }
     return kExitSuccess;
 }
+
+// The commands that read a database.
+using Runner = int (*)(const CommandLine&, tooling::Database&);
+constexpr std::pair<Command, Runner> kRunners[] = {
+    {Command::kQuery, runQuery}, {Command::kCid, runCid},   {Command::kInfo, runInfo},
+    {Command::kDump, runDump},   {Command::kFind, runFind}, {Command::kExport, runExport}};
 
 }  // namespace
 
@@ -349,29 +360,10 @@ int runCommand(const CommandLine& line, const std::string& exePath) {
     }
     tooling::Database db = tooling::openDatabase(chosenDatabasePath(line, exePath));
     int status = kExitFailure;
-    switch (line.command) {
-        case Command::kQuery:
-            status = runQuery(line, db);
-            break;
-        case Command::kCid:
-            status = runCid(line, db);
-            break;
-        case Command::kInfo:
-            writeOut(tooling::formatInfo(db));
-            status = kExitSuccess;
-            break;
-        case Command::kDump:
-            status = runDump(db);
-            break;
-        case Command::kFind:
-            status = runFind(line, db);
-            break;
-        case Command::kExport:
-            status = runExport(line, db);
-            break;
-        case Command::kBuild:
-        case Command::kNone:
-            break;
+    for (const auto& [command, run] : kRunners) {
+        if (command == line.command) {
+            status = run(line, db);
+        }
     }
     finishOut();
     return status;

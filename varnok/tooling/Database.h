@@ -4,9 +4,6 @@
 #define VARNOK_TOOLING_DATABASE_H
 
 #include <varnok/VarnokMgr.h>
-
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,16 +13,6 @@ const std::array<const char*, kPropertyCount> kPropertyNames = {
 
 namespace {
 
-// The index of name among count names from first on, or -1.
-int indexAmong(const std::string& name, int first, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (name == kPropertyNames[static_cast<std::size_t>(first + i)]) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 std::string namesAmong(int first, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
@@ -30,6 +20,18 @@ std::string namesAmong(int first, int count) {
             (i == 0 ? "" : ", ") + std::string(kPropertyNames[static_cast<std::size_t>(first + i)]);
     }
     return out;
+}
+
+// The index of name among count names from first on. Throws ArgumentError
+// naming what was wanted and the names accepted.
+int indexAmong(const std::string& name, int first, int count, const char* what) {
+    for (int i = 0; i < count; ++i) {
+        if (name == kPropertyNames[static_cast<std::size_t>(first + i)]) {
+            return i;
+        }
+    }
+    throw ArgumentError("unknown " + std::string(what) + " '" + shownSafely(name) + "' (expected " +
+                        namesAmong(first, count) + ")");
 }
 
 }  // namespace
@@ -43,21 +45,11 @@ const char* readingListName(int list) {
 }
 
 int radicalSourceNamed(const std::string& name) {
-    const int source = indexAmong(name, norvane::kRSUnicode, kRadicalSources);
-    if (source < 0) {
-        throw ArgumentError("unknown radical-stroke source '" + shownSafely(name) + "' (expected " +
-                            radicalSourceNames() + ")");
-    }
-    return source;
+    return indexAmong(name, norvane::kRSUnicode, kRadicalSources, "radical-stroke source");
 }
 
 int readingListNamed(const std::string& name) {
-    const int list = indexAmong(name, norvane::kHanyuPinlu, kReadingLists);
-    if (list < 0) {
-        throw ArgumentError("unknown reading list '" + shownSafely(name) + "' (expected " +
-                            readingListNames() + ")");
-    }
-    return list;
+    return indexAmong(name, norvane::kHanyuPinlu, kReadingLists, "reading list");
 }
 
 std::string radicalSourceNames() {

@@ -19,10 +19,6 @@ struct ReadingCase {
     const char* json;      // the reading as JSON reads it back
 };
 
-void PrintTo(const ReadingCase& c, std::ostream* os) {
-    *os << c.description;
-}
-
 const ReadingCase kReadingCases[] = {
     {"plain", "hǎo", "hǎo", "hǎo", "hǎo"},
     {"a newline", "a\nb", "a\\nb", "\"a\nb\"", "a\nb"},

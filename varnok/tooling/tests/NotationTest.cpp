@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "VarnokTooling.h"
 
-using namespace varnok_testing;
 namespace tooling = varnok_tooling;
+using varnok_testing::contains;
 
 namespace {
 
@@ -15,10 +15,6 @@ struct OperandCase {
     std::vector<std::pair<char32_t, char32_t>> ranges;
     const char* error;  // part of the message, "" when text is read
 };
-
-void PrintTo(const OperandCase& c, std::ostream* os) {
-    *os << c.description;
-}
 
 const OperandCase kOperandCases[] = {
     {"a character", "辻", {{0x8FBB, 0x8FBB}}, ""},
@@ -57,7 +53,8 @@ TEST_P(Operand, ReadsAsRangesOrNamesTheFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Operand, testing::ValuesIn(kOperandCases), DescriptionName());
+INSTANTIATE_TEST_SUITE_P(Table, Operand, testing::ValuesIn(kOperandCases),
+                         varnok_testing::DescriptionName());
 
 TEST(Notation, OneCodePointCidsAndHints) {
     EXPECT_EQ(tooling::codePointOf("辻"), U'\u8FBB');
