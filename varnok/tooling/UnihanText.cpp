@@ -72,6 +72,11 @@ std::string statedVersion(const std::string& comment) {
                : "";
 }
 
+// Without the carriage return of a CR LF line end, which the import drops.
+std::size_t lineLength(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+}
+
 std::string hexCodePoint(std::uint64_t cp) {
     char text[32];
     std::snprintf(text, sizeof text, "U+%04llX", static_cast<unsigned long long>(cp));
@@ -79,6 +84,19 @@ std::string hexCodePoint(std::uint64_t cp) {
 }
 
 }  // namespace
+
+const char* retiredIn(std::size_t field) {
+    switch (field) {
+        case 1:
+            return "15.1";  // kRSKangXi
+        case 2:
+        case 3:
+        case 4:
+            return "13.0";  // kRSKanWa, kRSKorean, kRSJapanese
+        default:
+            return nullptr;
+    }
+}
 
 bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     if (line.size() < 3 || line[0] != 'U' || line[1] != '+') {
@@ -102,7 +120,7 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
 
 bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
     ++lineNumber_;
-    const std::size_t length = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+    const std::size_t length = lineLength(line);
     if (length > kLongestImportedLine) {
         if (longLines_.size() < kLongLinesKept) {
             longLines_.push_back(lineNumber_);
@@ -122,6 +140,19 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
     }
     previous_ = cp;
     ++dataLines_;
+    renameFieldAndNote(line, length);
+    unkept_.fill(0);
+    // The import passes over a long line whole, so its values do not count.
+    const std::size_t renamedLength = lineLength(line);
+    const std::string fault =
+        renamedLength > kLongestImportedLine ? "" : checkLineValues(line, renamedLength, unkept_);
+    if (!fault.empty()) {
+        throw ToolingError(name_ + ", line " + std::to_string(lineNumber_) + ": " + fault);
+    }
+    return true;
+}
+
+void UnihanLineCheck::renameFieldAndNote(std::string& line, std::size_t length) {
     const std::size_t fieldBegin = line.find('\t');
     if (fieldBegin != std::string::npos) {
         std::size_t fieldEnd = line.find('\t', fieldBegin + 1);
@@ -137,7 +168,6 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
             }
         }
     }
-    return true;
 }
 
 }  // namespace varnok_tooling
