@@ -27,24 +27,6 @@ int hexValue(char c) {
     return -1;
 }
 
-// Unicode publishes the Japan1-6 field under a prefix of its own; the
-// import knows it only as kRSZefra_Japan1_6. Any kRS<letters>_Japan1_6
-// field is that field.
-void renameJapanField(std::string& line, std::size_t begin, std::size_t end) {
-    const std::size_t headSize = sizeof kJapanFieldHead - 1;
-    const std::size_t tailSize = sizeof kJapanFieldTail - 1;
-    if (end - begin <= headSize + tailSize || line.compare(begin, headSize, kJapanFieldHead) != 0 ||
-        line.compare(end - tailSize, tailSize, kJapanFieldTail) != 0) {
-        return;
-    }
-    for (std::size_t i = begin + headSize; i < end - tailSize; ++i) {
-        if (std::isalpha(static_cast<unsigned char>(line[i])) == 0) {
-            return;
-        }
-    }
-    line.replace(begin, end - begin, kJapanFieldName);
-}
-
 // "Unicode version: 15.0.0" or "version 17.0.0:" in a header comment.
 std::string statedVersion(const std::string& comment) {
     std::string lower = comment;
@@ -98,6 +80,21 @@ const char* retiredIn(std::size_t field) {
     }
 }
 
+bool isJapanFieldName(std::string_view field) {
+    const std::size_t headSize = sizeof kJapanFieldHead - 1;
+    const std::size_t tailSize = sizeof kJapanFieldTail - 1;
+    if (field.size() <= headSize + tailSize || field.compare(0, headSize, kJapanFieldHead) != 0 ||
+        field.compare(field.size() - tailSize, tailSize, kJapanFieldTail) != 0) {
+        return false;
+    }
+    for (std::size_t i = headSize; i < field.size() - tailSize; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(field[i])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     if (line.size() < 3 || line[0] != 'U' || line[1] != '+') {
         return false;
@@ -118,7 +115,7 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     return true;
 }
 
-bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
+bool UnihanLineCheck::accept(const std::string& line, std::uint64_t& cp) {
     ++lineNumber_;
     const std::size_t length = lineLength(line);
     if (length > kLongestImportedLine) {
@@ -140,28 +137,26 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
     }
     previous_ = cp;
     ++dataLines_;
-    renameFieldAndNote(line, length);
+    noteField(line, length);
     unkept_.fill(0);
     // The import passes over a long line whole, so its values do not count.
-    const std::size_t renamedLength = lineLength(line);
     const std::string fault =
-        renamedLength > kLongestImportedLine ? "" : checkLineValues(line, renamedLength, unkept_);
+        length > kLongestImportedLine ? "" : checkLineValues(line, length, unkept_);
     if (!fault.empty()) {
         throw ToolingError(name_ + ", line " + std::to_string(lineNumber_) + ": " + fault);
     }
     return true;
 }
 
-void UnihanLineCheck::renameFieldAndNote(std::string& line, std::size_t length) {
+void UnihanLineCheck::noteField(const std::string& line, std::size_t length) {
     const std::size_t fieldBegin = line.find('\t');
     if (fieldBegin != std::string::npos) {
         std::size_t fieldEnd = line.find('\t', fieldBegin + 1);
         fieldEnd = fieldEnd == std::string::npos ? length : fieldEnd;
-        renameJapanField(line, fieldBegin + 1, fieldEnd);
-        fieldEnd = line.find('\t', fieldBegin + 1);
-        const std::string field =
-            line.substr(fieldBegin + 1, fieldEnd == std::string::npos ? std::string::npos
-                                                                      : fieldEnd - fieldBegin - 1);
+        std::string field = line.substr(fieldBegin + 1, fieldEnd - fieldBegin - 1);
+        if (isJapanFieldName(field)) {
+            field = kJapanFieldName;
+        }
         for (std::size_t i = 0; i < kPropertyNames.size(); ++i) {
             if (field == kPropertyNames[i]) {
                 fieldsSeen_ |= 1u << i;

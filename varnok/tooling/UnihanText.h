@@ -1,9 +1,7 @@
 // The rules for Unicode Han database text wherever it enters the tools:
-// the Japan1-6 field under any prefix, code points that ascend with the
-// lines of one code point together, values within the ranges of Unicode's
-// own data, and what is worth reporting about what was read (long lines,
-// absent fields, the header's Unicode version, what the binary database
-// does not keep).
+// code points that ascend with the lines of one code point together, values within the ranges of
+// Unicode's own data, and what is worth reporting about what was read (long lines, absent fields,
+// the header's Unicode version, what the binary database does not keep).
 #ifndef VARNOK_TOOLING_UNIHANTEXT_H
 #define VARNOK_TOOLING_UNIHANTEXT_H
 
@@ -11,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnok_tooling {
@@ -82,6 +81,10 @@ class UnkeptTally {
     std::array<std::uint64_t, kUnkeptKinds> lastCp_{};
 };
 
+// A Japan1-6 field name as Unicode's files and the library spell it:
+// "kRS", ASCII letters, "_Japan1_6".
+bool isJapanFieldName(std::string_view name);
+
 // Checks the values of one data line, of which the import reads the first
 // `length` characters, as the import will take them. Returns "" when they
 // follow their field's syntax within the ranges above, else what is wrong
@@ -102,14 +105,13 @@ class UnihanLineCheck {
   public:
     explicit UnihanLineCheck(std::string name) : name_(std::move(name)) {}
 
-    // Examines the next line (without its line feed). A data line gets the
-    // Japan1-6 field's name in the library's spelling and true, with its
-    // code point in cp; any other line false (a comment before the first
-    // data line may state the Unicode version). Throws ToolingError, naming
-    // the file and line, when the code point is below the previous one, or
-    // when a value that the import reads lies outside Unicode's ranges
-    // (above) or does not follow its field's syntax.
-    bool accept(std::string& line, std::uint64_t& cp);
+    // Examines the next line (without its line feed). A data line gives
+    // true, with its code point in cp; any other line false (a comment
+    // before the first data line may state the Unicode version). Throws
+    // ToolingError, naming the file and line, when the code point is below
+    // the previous one, or when a value that the import reads lies outside
+    // Unicode's ranges (above) or does not follow its field's syntax.
+    bool accept(const std::string& line, std::uint64_t& cp);
 
     // What the binary database will not keep of the last accepted line.
     const UnkeptCounts& unkept() const { return unkept_; }
@@ -126,8 +128,8 @@ class UnihanLineCheck {
     static constexpr std::size_t kLongLinesKept = 5;
 
   private:
-    // Gives the Japan1-6 field the library's name and notes the field seen.
-    void renameFieldAndNote(std::string& line, std::size_t length);
+    // Notes the field of a data line as seen.
+    void noteField(const std::string& line, std::size_t length);
 
     std::string name_;
     std::uint64_t lineNumber_ = 0;

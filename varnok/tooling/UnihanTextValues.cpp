@@ -3,6 +3,7 @@
 // of them.
 #include <utf8.h>
 
+#include <cctype>
 #include <string_view>
 
 #include "UnihanText.h"
@@ -150,10 +151,20 @@ std::vector<std::string_view> tokensOf(std::string_view line) {
     return tokens;
 }
 
+// The Japan1-6 field's name at the front of rest: "kRS", letters,
+// "_Japan1_6".
+bool japanNameAtFront(std::string_view rest) {
+    std::size_t end = 3;
+    while (end < rest.size() && std::isalpha(static_cast<unsigned char>(rest[end])) != 0) {
+        ++end;
+    }
+    return end > 3 && isJapanFieldName(rest.substr(0, end + 9));
+}
+
 // The field the import takes the line as, the way it finds it: of the
-// twelve names, the first in table order that stands anywhere in the line
-// (kJapaneseKun and kJapaneseOn only with a tab behind them); the table's
-// size when none does.
+// twelve names (kJapaneseKun and kJapaneseOn only with a tab behind them,
+// the Japan1-6 field under any prefix), the first in table order that
+// stands anywhere in the line; the table's size when none does.
 std::size_t fieldTheImportReads(std::string_view line) {
     static const std::array<std::string_view, 12> kNames = [] {
         std::array<std::string_view, 12> names;
@@ -173,14 +184,23 @@ std::size_t fieldTheImportReads(std::string_view line) {
         for (std::size_t field = 0; field < best; ++field) {
             const std::string_view name = kNames[field];
             const bool tabbed = field == 8 || field == 9;
-            if (rest.compare(0, name.size(), name) == 0 &&
-                (!tabbed || (rest.size() > name.size() && rest[name.size()] == '\t'))) {
+            const bool named =
+                field == kJapanField
+                    ? japanNameAtFront(rest)
+                    : rest.compare(0, name.size(), name) == 0 &&
+                          (!tabbed || (rest.size() > name.size() && rest[name.size()] == '\t'));
+            if (named) {
                 best = field;
                 break;
             }
         }
     }
     return best;
+}
+
+// True when the field token of a line names field.
+bool namesField(std::string_view token, std::size_t field) {
+    return field == kJapanField ? isJapanFieldName(token) : token == kPropertyNames[field];
 }
 
 // A piece of the input for a message: at most 60 bytes, with anything that
@@ -344,8 +364,7 @@ std::string checkLineValues(const std::string& line, std::size_t length, UnkeptC
         return "";
     }
     const std::vector<std::string_view> tokens = tokensOf(text);
-    const std::string_view name = kPropertyNames[field];
-    if (tokens.size() < 2 || tokens[1] != name) {
+    if (tokens.size() < 2 || !namesField(tokens[1], field)) {
         // The name stands in another field's line. A kHanYu value whose
         // first character is no digit stores nothing; anything else would
         // be stored as that field's value.
@@ -353,15 +372,16 @@ std::string checkLineValues(const std::string& line, std::size_t length, UnkeptC
             return "";
         }
         return "a " + quoted(tokens.size() < 2 ? "" : tokens[1]) +
-               " line that the import would read as " + std::string(name);
+               " line that the import would read as " + kPropertyNames[field];
     }
+    const std::string name(tokens[1]);
     const bool reading = field >= kFirstReadingField && field <= kLastReadingField;
     if (tokens.size() < 3 && !reading) {
-        return "the " + std::string(name) + " field has no value";
+        return "the " + name + " field has no value";
     }
     for (std::size_t i = 2; i < tokens.size(); ++i) {
         if (!checkValue(field, tokens[i], i - 2, unkept)) {
-            return "the " + std::string(name) + " value " + quoted(tokens[i]) +
+            return "the " + name + " value " + quoted(tokens[i]) +
                    " lies outside Unicode's syntax and ranges (" + expectation(field) + ")";
         }
     }

@@ -323,7 +323,7 @@ std::vector<RefusedCase> refusedCases() {
         {"residual strokes of three digits", "U+4E00\tkRSKangXi\t1.-100\n",
          "the kRSKangXi value '1.-100'", true},
         {"a CID beyond Japan1-6", "U+4E00\tkRSAcme_Japan1_6\tC+23058+1.1.0\n",
-         "the kRSZefra_Japan1_6 value 'C+23058+1.1.0'", true},
+         "the kRSAcme_Japan1_6 value 'C+23058+1.1.0'", true},
         {"a V entry before a C entry", "U+4E00\tkRSAcme_Japan1_6\tV+1200+1.1.0 C+1201+1.1.0\n",
          "a V+ entry stands before a C+ entry", true},
         {"a kHanYu volume beyond 8", "U+4E00\tkHanYu\t90001.010\n", "the kHanYu value '90001.010'",
