@@ -13,7 +13,6 @@
 
 #include "Commands.h"
 #include "Platform.h"
-#include "Report.h"
 #include "TempFiles.h"
 #include "UnihanMerge.h"
 
@@ -21,7 +20,7 @@ namespace varnok_cli {
 
 namespace fs = std::filesystem;
 using varnok_tooling::TempFile;
-using varnok_tooling::ToolingError;
+namespace tooling = varnok_tooling;
 
 namespace {
 
@@ -32,7 +31,7 @@ void refuseRepeatedInputs(const std::vector<std::string>& inputs) {
         for (std::size_t j = 0; j < i; ++j) {
             std::error_code ec;
             if (inputs[i] == inputs[j] || fs::equivalent(inputs[i], inputs[j], ec)) {
-                throw InputError("build: " + inputs[i] + " is given twice");
+                throw tooling::ArgumentError("build: " + inputs[i] + " is given twice");
             }
         }
     }
@@ -55,7 +54,7 @@ std::vector<std::unique_ptr<LineSource>> openSources(const std::vector<std::stri
 MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
-        throw ToolingError("build: cannot write " + path);
+        throw tooling::FileError("build: cannot write " + path);
     }
     MergeStats stats;
     try {
@@ -65,7 +64,7 @@ MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSo
         throw;
     }
     if (std::fclose(out) != 0) {
-        throw ToolingError("build: cannot write " + path);
+        throw tooling::FileError("build: cannot write " + path);
     }
     return stats;
 }
@@ -80,7 +79,7 @@ std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
 
 // "U+4E3D 丽", the character left out where it is no scalar value.
 std::string codePointAndCharacter(std::uint64_t cp) {
-    std::string out = varnok_tooling::formatCodePoint(static_cast<char32_t>(cp));
+    std::string out = tooling::formatCodePoint(static_cast<char32_t>(cp));
     if (cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
         out += ' ';
         utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(out));
@@ -90,11 +89,11 @@ std::string codePointAndCharacter(std::uint64_t cp) {
 
 // What the input held that the binary database does not keep, each kind
 // with its count and first code points.
-std::string formatUnkept(const varnok_tooling::UnkeptTally& unkept) {
+std::string formatUnkept(const tooling::UnkeptTally& unkept) {
     std::string out;
-    for (std::size_t k = 0; k < varnok_tooling::kUnkeptKinds; ++k) {
-        const auto kind = static_cast<varnok_tooling::UnkeptKind>(k);
-        const varnok_tooling::UnkeptTally::Kind& tally = unkept[kind];
+    for (std::size_t k = 0; k < tooling::kUnkeptKinds; ++k) {
+        const auto kind = static_cast<tooling::UnkeptKind>(k);
+        const tooling::UnkeptTally::Kind& tally = unkept[kind];
         if (tally.values == 0) {
             continue;
         }
@@ -102,8 +101,9 @@ std::string formatUnkept(const varnok_tooling::UnkeptTally& unkept) {
         for (std::uint64_t cp : tally.first) {
             first += (first.empty() ? "" : ", ") + codePointAndCharacter(cp);
         }
-        out += "  " + std::string(varnok_tooling::describeUnkept(kind)) + ": " +
-               withThousands(tally.values) + " on " + withThousands(tally.codePoints) +
+        out += "  " + std::string(tooling::describeUnkept(kind)) + ": " +
+               tooling::withThousands(tally.values) + " on " +
+               tooling::withThousands(tally.codePoints) +
                (tally.codePoints == 1 ? " code point (" : " code points (") + first +
                (tally.codePoints > tally.first.size() ? ", ...)\n" : ")\n");
     }
@@ -113,11 +113,11 @@ std::string formatUnkept(const varnok_tooling::UnkeptTally& unkept) {
 // Fields Unicode retired are no fault of the input: a note, not a warning.
 std::string formatRetiredFields(unsigned fieldsSeen) {
     std::string absent;
-    for (std::size_t field = 0; field < varnok_tooling::kPropertyNames.size(); ++field) {
-        const char* retired = varnok_tooling::retiredIn(field);
+    for (std::size_t field = 0; field < tooling::kPropertyNames.size(); ++field) {
+        const char* retired = tooling::retiredIn(field);
         if (retired != nullptr && (fieldsSeen & (1u << field)) == 0) {
-            absent += std::string(absent.empty() ? "" : ", ") +
-                      varnok_tooling::kPropertyNames[field] + " (retired in " + retired + ")";
+            absent += std::string(absent.empty() ? "" : ", ") + tooling::kPropertyNames[field] +
+                      " (retired in " + retired + ")";
         }
     }
     return absent.empty()
@@ -129,20 +129,19 @@ std::string formatRetiredFields(unsigned fieldsSeen) {
 // What was read: warnings always, the counts on request.
 void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
     if (stats.longLines > 0) {
-        reportError("warning: " + withThousands(stats.longLines) + " line" +
+        reportError("warning: " + tooling::withThousands(stats.longLines) + " line" +
                     (stats.longLines == 1 ? "" : "s") +
                     " longer than 511 characters passed over: " +
                     places(stats.firstLongLines, stats.longLines));
     }
     if (stats.duplicates > 0) {
-        reportError("warning: " + withThousands(stats.duplicates) +
+        reportError("warning: " + tooling::withThousands(stats.duplicates) +
                     " line(s) repeat what an earlier input gave for their code point, kept once: " +
                     places(stats.firstDuplicates, stats.duplicates));
     }
-    for (std::size_t field = 0; field < varnok_tooling::kPropertyNames.size(); ++field) {
-        if ((stats.fieldsSeen & (1u << field)) == 0 &&
-            varnok_tooling::retiredIn(field) == nullptr) {
-            reportError(std::string("warning: no ") + varnok_tooling::kPropertyNames[field] +
+    for (std::size_t field = 0; field < tooling::kPropertyNames.size(); ++field) {
+        if ((stats.fieldsSeen & (1u << field)) == 0 && tooling::retiredIn(field) == nullptr) {
+            reportError(std::string("warning: no ") + tooling::kPropertyNames[field] +
                         " field in the input");
         }
     }
@@ -157,7 +156,8 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
     const varnok_tooling::Database built = varnok_tooling::openDatabase(image.path());
     std::fprintf(stderr, "varnok-cli: read%s:\nblocks                %s\n%s",
                  stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
-                 withThousands(built.blocks.size()).c_str(), formatCounts(built.counts).c_str());
+                 tooling::withThousands(built.blocks.size()).c_str(),
+                 tooling::formatCounts(built.counts).c_str());
     std::fprintf(stderr, "%s%s", formatUnkept(stats.unkept).c_str(),
                  formatRetiredFields(stats.fieldsSeen).c_str());
 }
@@ -188,17 +188,18 @@ int runBuild(const CommandLine& line) {
         stats = mergeInto(merged.path(), sources);
         sources.clear();
         if (stats.lines == 0) {
-            throw InputError(
+            throw tooling::DataError(
                 "build: the input holds no Unihan data lines (lines beginning with U+)");
         }
         if (mgr.readVarnok(merged.mutablePath()) != 0) {
-            throw ToolingError("build: cannot read the merged text " + merged.path());
+            throw tooling::FileError("build: cannot read the merged text " + merged.path());
         }
     }
     if (toStdout) {
         TempFile staged(line.listing ? ".txt" : ".bin");
         if (mgr.write(staged.mutablePath(), line.listing ? 0 : 1) != 0) {
-            throw ToolingError("build: the database exceeds the limits of the binary format");
+            throw tooling::LimitError(
+                "build: the database exceeds the limits of the binary format");
         }
         copyToStdout(staged.path());
     } else {

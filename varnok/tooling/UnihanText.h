@@ -108,7 +108,7 @@ class UnihanLineCheck {
     // Examines the next line (without its line feed). A data line gives
     // true, with its code point in cp; any other line false (a comment
     // before the first data line may state the Unicode version). Throws
-    // ToolingError, naming the file and line, when the code point is below
+    // DataError, naming the file and line, when the code point is below
     // the previous one, or when a value that the import reads lies outside
     // Unicode's ranges (above) or does not follow its field's syntax.
     bool accept(const std::string& line, std::uint64_t& cp);

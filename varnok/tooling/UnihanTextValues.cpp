@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "Properties.h"
 #include "UnihanText.h"
-#include "VarnokTooling.h"
 
 namespace varnok_tooling {
 
