@@ -7,6 +7,9 @@
 #include <iterator>
 #include <system_error>
 
+#include <BinaryFormat.h>
+
+#include "CharacterData.h"
 #include "Database.h"
 #include "ImageCheck.h"
 #include "TempFiles.h"
@@ -119,7 +122,11 @@ void openText(Database& db, const std::string& path) {
         throw FileError("cannot read the database " + path);
     }
     db.unicodeVersion = check.unicodeVersion();
-    describeImport(db, read);
+    // What the tools open, they can also save.
+    const std::string beyond = describeImport(db, read);
+    if (!beyond.empty()) {
+        throw LimitError(path + " exceeds the limits of the binary format: " + beyond);
+    }
 }
 
 void loadImage(Database& db, std::vector<unsigned char>& bytes) {
@@ -138,6 +145,46 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     }
     db.binary = true;
     takeSummary(db, summary);
+}
+
+namespace format = norvane_private;
+
+// What of data the binary format cannot hold, or "": the widths of its
+// counts (BinaryFormat.h), which the writer checks the same way.
+std::string beyondBinaryLimits(const CharacterData& data) {
+    const std::string where = formatCodePoint(data.codePoint) + " holds ";
+    const std::string most = " (at most " + std::to_string(format::kMaxRunLength) + ")";
+    if (data.cids.size() > format::kMaxRunLength) {
+        return where + std::to_string(data.cids.size()) + " CID entries" + most;
+    }
+    for (int list = 0; list < kReadingLists; ++list) {
+        const auto& readings = data.readings[static_cast<std::size_t>(list)];
+        if (readings.size() > format::kMaxRunLength) {
+            return where + std::to_string(readings.size()) + " " + readingListName(list) +
+                   " readings" + most;
+        }
+        for (const std::string& reading : readings) {
+            if (reading.size() > format::kMaxRunLength) {
+                return where + "a " + readingListName(list) + " reading of " +
+                       std::to_string(reading.size()) + " bytes" + most;
+            }
+        }
+    }
+    return "";
+}
+
+std::string beyondBinaryLimits(const std::vector<BlockInfo>& blocks) {
+    if (blocks.size() > format::kMaxBlocks) {
+        return std::to_string(blocks.size()) + " blocks (at most " +
+               std::to_string(format::kMaxBlocks) + ")";
+    }
+    for (const BlockInfo& block : blocks) {
+        if (block.records > format::kMaxBlockListEntries) {
+            return "a block of " + std::to_string(block.records) + " code points (at most " +
+                   std::to_string(format::kMaxBlockListEntries) + ")";
+        }
+    }
+    return "";
 }
 
 // Adds what one character holds to counts, as the binary form counts it.
@@ -168,7 +215,7 @@ void CodePointRuns::add(std::uint64_t cp) {
     }
 }
 
-void describeImport(Database& db, const CodePointRuns& read) {
+std::string describeImport(Database& db, const CodePointRuns& read) {
     db.blocks.clear();
     db.counts = DatabaseCounts{};
     // Every code point of a block holds a record; the import starts a new
@@ -190,10 +237,18 @@ void describeImport(Database& db, const CodePointRuns& read) {
     for (BlockInfo& block : db.blocks) {
         const auto span = static_cast<std::uint32_t>(block.last - block.first + 1);
         block.records = block.readingSets = block.positions = span;
+    }
+    std::string beyond = beyondBinaryLimits(db.blocks);
+    for (const BlockInfo& block : db.blocks) {
         for (std::int64_t cp = block.first; cp <= block.last; ++cp) {
-            countCharacter(lookUpCharacter(db.mgr, static_cast<char32_t>(cp)), db.counts);
+            const CharacterData data = lookUpCharacter(db.mgr, static_cast<char32_t>(cp));
+            countCharacter(data, db.counts);
+            if (beyond.empty()) {
+                beyond = beyondBinaryLimits(data);
+            }
         }
     }
+    return beyond;
 }
 
 Database openDatabase(const std::string& path) {

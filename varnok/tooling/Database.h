@@ -75,8 +75,10 @@ class CodePointRuns {
 // Sets db's blocks and counts from what db.mgr imported from text whose
 // data lines held the code points read, through the public queries: a
 // block is a longest stretch of consecutive code points that hold a
-// record. No file is written or read.
-void describeImport(Database& db, const CodePointRuns& read);
+// record. No file is written or read. Returns what the binary format
+// cannot hold ("U+4E00 holds a kMandarin reading of 300 bytes (at most
+// 255)"), or "" when it holds all.
+std::string describeImport(Database& db, const CodePointRuns& read);
 
 // Writes mgr's database (binary, or the text listing) to target: to a new
 // file beside it, renamed over target once complete, so an interrupted

@@ -54,6 +54,8 @@ TEST(Tooling, EachKindOfFailureHasItsOwnType) {
     EXPECT_THROW(tooling::openDatabase(dir.file("missing.bin")), tooling::FileError);
     EXPECT_THROW(tooling::openDatabase(dir.path().string()), tooling::FileError);
     EXPECT_THROW(tooling::openDatabase(dir.file("passwd")), tooling::DataError);
+    writeFile(dir.file("long.txt"), "U+4E00\tkMandarin\t" + std::string(300, 'a') + "\n");
+    EXPECT_THROW(tooling::openDatabase(dir.file("long.txt")), tooling::LimitError);
     EXPECT_THROW(tooling::codePointRangesOf("U+110000"), tooling::ArgumentError);
     try {
         tooling::openDatabase(dir.file("missing.bin"));
