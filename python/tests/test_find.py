@@ -35,7 +35,7 @@ FIND_CASES = [
     ("conditions combine", dict(radical=162, total_strokes=5, reading="shí"),
      lambda r: radical_matches(r, "kRSUnicode", 162) and r.total_strokes == 5
      and any("shí" in v for v in r.readings.values())),
-    ("nothing matches", dict(radical=255, strokes=200), lambda r: False),
+    ("nothing matches", dict(radical=214, strokes=99), lambda r: False),
 ]
 
 
