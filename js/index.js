@@ -97,6 +97,18 @@ function entryNumber(n) {
   return n;
 }
 
+// Records are values: frozen through and through, so that no caller can
+// change what another is given.
+function deepFreeze(value) {
+  if (typeof value === 'object' && value !== null) {
+    for (const member of Object.values(value)) {
+      deepFreeze(member);
+    }
+    Object.freeze(value);
+  }
+  return value;
+}
+
 function orUndefined(value) {
   return value < 0 ? undefined : value;
 }
@@ -147,7 +159,7 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    return this.#open().record(this.#cp(ch));
+    return deepFreeze(this.#open().record(this.#cp(ch)));
   }
 
   /** True when the database holds data for the character. */

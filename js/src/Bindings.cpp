@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <utf8.h>
+
 #include "VarnokTooling.h"
 
 namespace {
@@ -49,46 +51,135 @@ val newError(const val& type, const std::string& message) {
     return type.new_(val(message));
 }
 
-// A JavaScript string for each JSON key, made once: the record's keys are
-// few and repeat in every record.
-const val& keyValue(const std::string& key) {
-    static std::unordered_map<std::string, val> keys;
-    auto it = keys.find(key);
-    if (it == keys.end()) {
-        it = keys.emplace(key, val(key)).first;
+// The keys of the tool's JSON form of a record, read once from the form of a
+// record that holds every property, so that the objects built here carry
+// exactly the tool's keys. Building the objects directly, rather than
+// converting the JSON form, keeps a lookup within microseconds.
+struct RecordKeys {
+    std::vector<val> top;  // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
+    std::vector<val> sources;         // the radicalStrokes members
+    std::vector<val> radicalStrokes;  // radical, residualStrokes
+    std::vector<val> cid;             // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
+    std::vector<val> lists;           // the readings members
+    std::vector<val> hanYu;           // volume, page, position, virtual
+};
+
+std::vector<val> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<val> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        keys.push_back(val(it.key()));
     }
-    return it->second;
+    return keys;
 }
 
-// The tooling's JSON form of a record, as plain frozen JavaScript values:
-// one form, with the tool's keys, whatever the language.
-val toValue(const nlohmann::ordered_json& json) {
-    static const val freeze = val::global("Object")["freeze"];
-    switch (json.type()) {
-        case nlohmann::ordered_json::value_t::object: {
-            val object = val::object();
-            for (auto it = json.begin(); it != json.end(); ++it) {
-                object.set(keyValue(it.key()), toValue(it.value()));
-            }
-            return freeze(object);
+const RecordKeys& recordKeys() {
+    static const RecordKeys keys = [] {
+        varnok_tooling::CharacterData full;
+        full.codePoint = 0x4E00;
+        full.found = true;
+        for (auto& values : full.radicalStrokes) {
+            values.push_back({1, 0});
         }
-        case nlohmann::ordered_json::value_t::array: {
-            val array = val::array();
-            for (const auto& element : json) {
-                array.call<void>("push", toValue(element));
-            }
-            return freeze(array);
+        full.totalStrokes = 1;
+        full.cids.push_back({1200, 1, 1, 0, 1});
+        for (auto& readings : full.readings) {
+            readings.push_back("a");
         }
-        case nlohmann::ordered_json::value_t::string:
-            return val(json.get_ref<const std::string&>());
-        case nlohmann::ordered_json::value_t::boolean:
-            return val(json.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            return val(json.get<double>());
-        default:
-            return val::null();
+        full.hanYu = varnok_tooling::CharacterData::HanYu{1, 1, 1, 0};
+        const nlohmann::ordered_json json = varnok_tooling::toJson(full);
+        RecordKeys k;
+        k.top = keysOf(json);
+        const auto& sources = json.at("radicalStrokes");
+        k.sources = keysOf(sources);
+        k.radicalStrokes = keysOf(sources.front().front());
+        k.cid = keysOf(json.at("cids").front());
+        k.lists = keysOf(json.at("readings"));
+        k.hanYu = keysOf(json.at("hanYu"));
+        return k;
+    }();
+    return keys;
+}
+
+val numberOrNull(int value) {
+    return value < 0 ? val::null() : val(value);
+}
+
+val textOf(const std::string& bytes) {
+    // Readings are the file's bytes; a JavaScript string needs UTF-8.
+    return val(utf8::is_valid(bytes.begin(), bytes.end()) ? bytes : utf8::replace_invalid(bytes));
+}
+
+val radicalStrokesValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val sources = val::object();
+    for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
+        val values = val::array();
+        for (const varnok_tooling::RadicalStrokes& rs : data.radicalStrokes[s]) {
+            val entry = val::object();
+            entry.set(k.radicalStrokes[0], rs.radical);
+            entry.set(k.radicalStrokes[1], rs.residualStrokes);
+            values.call<void>("push", entry);
+        }
+        sources.set(k.sources[s], values);
     }
+    return sources;
+}
+
+val cidsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val cids = val::array();
+    for (const varnok_tooling::CidGlyph& glyph : data.cids) {
+        val entry = val::object();
+        entry.set(k.cid[0], glyph.cid);
+        entry.set(k.cid[1], numberOrNull(glyph.radical));
+        entry.set(k.cid[2], numberOrNull(glyph.radicalFormStrokes));
+        entry.set(k.cid[3], numberOrNull(glyph.residualStrokes));
+        entry.set(k.cid[4], numberOrNull(glyph.glyphStrokes));
+        cids.call<void>("push", entry);
+    }
+    return cids;
+}
+
+val readingsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val lists = val::object();
+    for (std::size_t list = 0; list < data.readings.size(); ++list) {
+        val values = val::array();
+        for (const std::string& reading : data.readings[list]) {
+            values.call<void>("push", textOf(reading));
+        }
+        lists.set(k.lists[list], values);
+    }
+    return lists;
+}
+
+val hanYuValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    if (!data.hanYu) {
+        return val::null();
+    }
+    val position = val::object();
+    position.set(k.hanYu[0], data.hanYu->volume);
+    position.set(k.hanYu[1], data.hanYu->page);
+    position.set(k.hanYu[2], data.hanYu->position);
+    position.set(k.hanYu[3], data.hanYu->isVirtual);
+    return position;
+}
+
+// The record of a character with data, as the tool's JSON form has it (the
+// entry freezes it: Object.freeze is far cheaper called from JavaScript
+// than through embind). Only code points of the database's blocks
+// have data, and those are all Unicode scalar values.
+val recordValue(const varnok_tooling::CharacterData& data) {
+    const RecordKeys& k = recordKeys();
+    std::string character;
+    utf8::append(static_cast<std::uint32_t>(data.codePoint), std::back_inserter(character));
+    val record = val::object();
+    record.set(k.top[0], val(varnok_tooling::formatCodePoint(data.codePoint)));
+    record.set(k.top[1], val(character));
+    record.set(k.top[2], data.found);
+    record.set(k.top[3], radicalStrokesValue(data, k));
+    record.set(k.top[4], data.totalStrokes ? val(*data.totalStrokes) : val::null());
+    record.set(k.top[5], cidsValue(data, k));
+    record.set(k.top[6], readingsValue(data, k));
+    record.set(k.top[7], hanYuValue(data, k));
+    return record;
 }
 
 std::string memberString(const val& object, const char* name) {
@@ -183,7 +274,7 @@ class JsDatabase {
     // database holds nothing for cp.
     val record(int cp) {
         const varnok_tooling::CharacterData data = lookUp(cp);
-        return data.found ? toValue(varnok_tooling::toJson(data)) : val::undefined();
+        return data.found ? recordValue(data) : val::undefined();
     }
 
     bool has(int cp) { return lookUp(cp).found; }
