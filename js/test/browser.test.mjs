@@ -1,29 +1,10 @@
 // The demo page in a real browser: Debian's chromium, headless, driven by
 // puppeteer-core, loading the page from a loopback server.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { test } from 'node:test';
-import puppeteer from 'puppeteer-core';
 
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
-
-export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-// A browser of its own: a fresh profile, no network beyond the loopback
-// server, nothing downloaded.
-export async function launchChromium() {
-  const profile = mkdtempSync(join(tmpdir(), 'varnok-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--user-data-dir=${profile}`],
-  });
-  return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
-}
 
 test('the demo page looks characters up and searches by radical', async (t) => {
   const server = await serve();
