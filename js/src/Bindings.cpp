@@ -18,7 +18,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <utf8.h>
@@ -182,72 +181,61 @@ val recordValue(const varnok_tooling::CharacterData& data) {
     return record;
 }
 
-std::string memberString(const val& object, const char* name) {
-    const val member = object[name];
-    return member.isString() ? member.as<std::string>() : std::string();
+// The package's error for a failure of the tooling: a damaged or foreign
+// database, or an argument it refuses. Chosen by the kind, not the text.
+val errorFor(const varnok_tooling::ToolingError& e) {
+    const bool argument = e.kind() == varnok_tooling::ErrorKind::kArgument;
+    return newError(argument ? errorTypes().invalidArgument : errorTypes().database, e.what());
 }
 
-// A whole number given for a field of find()'s query, or an argument error.
-std::optional<int> wholeNumber(const val& query, const char* name, int low, int high) {
-    const val member = query[name];
-    if (member.isUndefined() || member.isNull()) {
-        return std::nullopt;
-    }
-    const bool whole = member.isNumber() && val::global("Number").call<bool>("isInteger", member);
-    const double value = whole ? member.as<double>() : 0;
-    if (!whole || value < low || value > high) {
-        throw std::invalid_argument(std::string(name) + ": " +
-                                    val::global("String")(member).as<std::string>() +
-                                    " not in range [" + std::to_string(low) + " - " +
-                                    std::to_string(high) + "]");
-    }
-    return static_cast<int>(value);
+bool given(const val& value) {
+    return !value.isUndefined() && !value.isNull();
 }
 
-std::optional<int> propertyName(const val& query, const char* name, int first, int last) {
+std::string shown(const val& value) {
+    return val::global("String")(value).as<std::string>();
+}
+
+// A whole number given for a field of find()'s query; the tooling checks
+// its range. Values far beyond any range stay far beyond it as an int.
+std::optional<int> wholeNumber(const val& query, const char* name) {
     const val member = query[name];
-    if (member.isUndefined() || member.isNull()) {
+    if (!given(member)) {
         return std::nullopt;
     }
-    const std::string given = memberString(query, name);
-    for (int property = first; property <= last; ++property) {
-        if (given == varnok_tooling::kPropertyNames[static_cast<std::size_t>(property)]) {
-            return property;
-        }
+    if (!member.isNumber() || !val::global("Number").call<bool>("isInteger", member)) {
+        throw varnok_tooling::ArgumentError(std::string(name) + ": " + shown(member) +
+                                            " is not a whole number");
     }
-    std::string names;
-    for (int property = first; property <= last; ++property) {
-        names += std::string(names.empty() ? "" : ", ") +
-                 varnok_tooling::kPropertyNames[static_cast<std::size_t>(property)];
+    const double value = member.as<double>();
+    return value > 1e9 ? 1000000000 : value < -1e9 ? -1000000000 : static_cast<int>(value);
+}
+
+std::optional<std::string> text(const val& query, const char* name) {
+    const val member = query[name];
+    if (!given(member)) {
+        return std::nullopt;
     }
-    throw std::invalid_argument(std::string(name) + ": " +
-                                val::global("String")(member).as<std::string>() +
-                                " not in {" + names + "}");
+    if (!member.isString()) {
+        throw varnok_tooling::ArgumentError(std::string(name) + ": " + shown(member) +
+                                            " is not a string");
+    }
+    return member.as<std::string>();
 }
 
 varnok_tooling::FindQuery findQuery(const val& query) {
     varnok_tooling::FindQuery q;
-    q.radical = wholeNumber(query, "radical", 1, 255);
-    q.strokes = wholeNumber(query, "strokes", -128, 255);
-    const val source = query["source"];
-    if (source.isString() && source.as<std::string>() == "any") {
-        q.source = varnok_tooling::FindQuery::kAnySource;
-    } else if (auto s = propertyName(query, "source", norvane::kRSUnicode,
-                                     norvane::kRSZefra_Japan1_6)) {
-        q.source = *s;
+    q.radical = wholeNumber(query, "radical");
+    q.strokes = wholeNumber(query, "strokes");
+    if (auto source = text(query, "source")) {
+        q.source = varnok_tooling::findSourceNamed(*source);
     }
-    q.totalStrokes = wholeNumber(query, "totalStrokes", 1, 255);
-    q.cid = wholeNumber(query, "cid", 0, 65535);
-    const val reading = query["reading"];
-    if (!reading.isUndefined() && !reading.isNull()) {
-        if (!reading.isString() || reading.as<std::string>().empty()) {
-            throw std::invalid_argument("reading: a reading is a non-empty string");
-        }
-        q.reading = reading.as<std::string>();
+    q.totalStrokes = wholeNumber(query, "totalStrokes");
+    q.reading = text(query, "reading");
+    if (auto list = text(query, "readingList")) {
+        q.readingList = varnok_tooling::readingListNamed(*list);
     }
-    if (auto list = propertyName(query, "readingList", norvane::kHanyuPinlu, norvane::kMandarin)) {
-        q.readingList = *list - norvane::kHanyuPinlu;
-    }
+    q.cid = wholeNumber(query, "cid");
     return q;
 }
 
@@ -264,7 +252,7 @@ class JsDatabase {
                 varnok_tooling::openDatabaseImage(image.data(), image.size(), name));
             return val::undefined();
         } catch (const varnok_tooling::ToolingError& e) {
-            return newError(errorTypes().database, e.what());
+            return errorFor(e);
         } catch (const std::bad_alloc&) {
             return newError(errorTypes().database, "the database " + name + " does not fit in memory");
         }
@@ -297,8 +285,8 @@ class JsDatabase {
         try {
             const std::vector<char32_t> found = varnok_tooling::find(*db_, findQuery(query));
             return val::array(std::vector<double>(found.begin(), found.end()));
-        } catch (const std::invalid_argument& e) {
-            return newError(errorTypes().invalidArgument, e.what());
+        } catch (const varnok_tooling::ToolingError& e) {
+            return errorFor(e);
         }
     }
 
@@ -343,9 +331,33 @@ class JsDatabase {
     std::unique_ptr<Database> db_;
 };
 
-// The code point that notation names ("U+8FBB"), or the error to throw.
+// The code point that a character or notation ("U+8FBB") names, or the
+// error to throw.
 val codePointOf(const std::string& text) {
-    return newError(errorTypes().invalidArgument, "malformed code point '" + text + "'");
+    try {
+        return val(static_cast<double>(varnok_tooling::codePointOf(text)));
+    } catch (const varnok_tooling::ToolingError& e) {
+        return errorFor(e);
+    }
+}
+
+// The radical-stroke sources by name, in the library's numbering.
+val sourceNames() {
+    val names = val::array();
+    for (int source = 0; source < varnok_tooling::kRadicalSources; ++source) {
+        names.call<void>("push", val(varnok_tooling::radicalSourceName(source)));
+    }
+    return names;
+}
+
+// The error for a source name that sourceNames() lacks.
+val unknownSource(const std::string& name) {
+    try {
+        varnok_tooling::radicalSourceNamed(name);
+        return val::undefined();
+    } catch (const varnok_tooling::ToolingError& e) {
+        return errorFor(e);
+    }
 }
 
 std::string version() { return VARNOK_JS_VERSION; }
@@ -356,6 +368,8 @@ EMSCRIPTEN_BINDINGS(varnok) {
     emscripten::function("registerErrors", &registerErrors);
     emscripten::function("version", &version);
     emscripten::function("codePointOf", &codePointOf);
+    emscripten::function("sourceNames", &sourceNames);
+    emscripten::function("unknownSource", &unknownSource);
     emscripten::class_<JsDatabase>("NativeDatabase")
         .constructor<>()
         .function("load", &JsDatabase::load)

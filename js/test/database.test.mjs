@@ -96,25 +96,30 @@ test('find gives what a filter over every code point gives', () => {
 
 test('bad input throws the error of its kind, with the message of the tool', async () => {
   const invalid = [
-    ['empty string', () => db.get('')],
-    ['two characters', () => db.get('辻一')],
-    ['malformed notation', () => db.get('U+ZZZZ')],
-    ['beyond U+10FFFF', () => db.get(0x110000)],
-    ['negative', () => db.get(-1)],
-    ['not whole', () => db.get(1.5)],
-    ['an object', () => db.get({})],
-    ['unknown source', () => db.radical('辻', { source: 'kRSFoo' })],
-    ['negative n', () => db.radical('辻', { n: -1 })],
-    ['CID out of range', () => db.charForCid(70000)],
-    ['radical out of range', () => db.find({ radical: 999 })],
-    ['radical not a number', () => db.find({ radical: 1.5 })],
-    ['unknown find source', () => db.find({ radical: 1, source: 'kRSFoo' })],
-    ['find without an object', () => db.find(7)],
+    // description, call, the tool's message
+    ['empty string', () => db.get(''), /^empty argument$/],
+    ['two characters', () => db.get('辻一'), /^'辻一' is not one character/],
+    ['malformed notation', () => db.get('U+ZZZZ'), /^malformed code point 'U\+ZZZZ'/],
+    ['beyond U+10FFFF', () => db.get(0x110000), /out of range/],
+    ['negative', () => db.get(-1), /out of range/],
+    ['not whole', () => db.get(1.5), /out of range/],
+    ['an object', () => db.get({}), /expected a character/],
+    ['unknown source', () => db.radical('辻', { source: 'kRSFoo' }),
+      /^unknown radical-stroke source 'kRSFoo' \(expected kRSUnicode, /],
+    ['negative n', () => db.radical('辻', { n: -1 }), /whole number/],
+    ['CID out of range', () => db.charForCid(70000), /65535/],
+    ['radical out of range', () => db.find({ radical: 999 }), /^radical 999 is out of range/],
+    ['radical not whole', () => db.find({ radical: 1.5 }), /not a whole number/],
+    ['no condition', () => db.find({}), /^find: give at least one of/],
+    ['unknown find source', () => db.find({ radical: 1, source: 'kRSFoo' }), /kRSFoo/],
+    ['unknown reading list', () => db.find({ reading: 'a', readingList: 'x' }),
+      /^unknown reading list 'x'/],
+    ['find without an object', () => db.find(7), /object/],
   ];
-  for (const [description, call] of invalid) {
-    assert.throws(call, InvalidArgumentError, description);
+  for (const [description, call, message] of invalid) {
+    assert.throws(call, (e) => e instanceof InvalidArgumentError && message.test(e.message),
+      description);
   }
-  assert.throws(() => db.find({ radical: 999 }), { message: /999/ });
 
   const image = readFileSync(new URL('../dist/unihan-17.0.bin', import.meta.url));
   const damaged = [
