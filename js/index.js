@@ -169,9 +169,13 @@ export class Database {
     return orUndefined(this.#open().radical(this.#cp(ch), sourceNumber(this.#module, source), entryNumber(n)));
   }
 
-  /** The residual strokes under a source (default: the first that has one), or undefined. */
+  /**
+   * The residual strokes under a source (default: the first that has one),
+   * which may be negative; for kRSZefra_Japan1_6 the strokes of the glyph's
+   * radical form. Undefined when there are none.
+   */
   strokes(ch, { source, n } = {}) {
-    return orUndefined(this.#open().strokes(this.#cp(ch), sourceNumber(this.#module, source), entryNumber(n)));
+    return this.#open().strokes(this.#cp(ch), sourceNumber(this.#module, source), entryNumber(n));
   }
 
   /** The code point of the character that a Japan1 CID names, or undefined. */

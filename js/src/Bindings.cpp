@@ -55,12 +55,13 @@ val newError(const val& type, const std::string& message) {
 // exactly the tool's keys. Building the objects directly, rather than
 // converting the JSON form, keeps a lookup within microseconds.
 struct RecordKeys {
-    std::vector<val> top;  // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
+    std::vector<val>
+        top;  // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
     std::vector<val> sources;         // the radicalStrokes members
     std::vector<val> radicalStrokes;  // radical, residualStrokes
-    std::vector<val> cid;             // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
-    std::vector<val> lists;           // the readings members
-    std::vector<val> hanYu;           // volume, page, position, virtual
+    std::vector<val> cid;    // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
+    std::vector<val> lists;  // the readings members
+    std::vector<val> hanYu;  // volume, page, position, virtual
 };
 
 std::vector<val> keysOf(const nlohmann::ordered_json& object) {
@@ -254,7 +255,8 @@ class JsDatabase {
         } catch (const varnok_tooling::ToolingError& e) {
             return errorFor(e);
         } catch (const std::bad_alloc&) {
-            return newError(errorTypes().database, "the database " + name + " does not fit in memory");
+            return newError(errorTypes().database,
+                            "the database " + name + " does not fit in memory");
         }
     }
 
@@ -272,9 +274,14 @@ class JsDatabase {
                           : db_->mgr.radix(cp, static_cast<norvane::varnokPropT>(source), n);
     }
 
-    int strokes(int cp, int source, int n) {
-        return source < 0 ? db_->mgr.stroke(cp, n)
-                          : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+    // The library's stroke(): residual strokes, signed as Unicode gives
+    // them (for kRSZefra_Japan1_6 the strokes of the glyph's radical form);
+    // undefined when there is none.
+    val strokes(int cp, int source, int n) {
+        const int stored = source < 0
+                               ? db_->mgr.stroke(cp, n)
+                               : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+        return stored < 0 ? val::undefined() : val(varnok_tooling::signedStrokes(stored));
     }
 
     int charForCid(int cid) { return db_->mgr.getUTF32ForCID(static_cast<unsigned int>(cid)); }
@@ -360,7 +367,9 @@ val unknownSource(const std::string& name) {
     }
 }
 
-std::string version() { return VARNOK_JS_VERSION; }
+std::string version() {
+    return VARNOK_JS_VERSION;
+}
 
 }  // namespace
 
