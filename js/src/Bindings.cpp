@@ -55,8 +55,8 @@ val newError(const val& type, const std::string& message) {
 // exactly the tool's keys. Building the objects directly, rather than
 // converting the JSON form, keeps a lookup within microseconds.
 struct RecordKeys {
-    std::vector<val>
-        top;  // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
+    // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
+    std::vector<val> top;
     std::vector<val> sources;         // the radicalStrokes members
     std::vector<val> radicalStrokes;  // radical, residualStrokes
     std::vector<val> cid;    // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
