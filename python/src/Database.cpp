@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Errors.h"
+#include "Radicals.h"
 
 namespace varnok_python {
 
@@ -72,7 +73,10 @@ py::object Database::perCharacter(py::handle key, py::handle source, int n, bool
         const auto s = static_cast<varnokPropT>(sourceOf(source, false));
         value = wantRadical ? db_.mgr.radix(cp, s, n) : db_.mgr.stroke(cp, s, n);
     }
-    return value < 0 ? py::object(py::none()) : py::object(py::int_(value));
+    if (value < 0) {
+        return py::none();
+    }
+    return py::int_(wantRadical ? value : varnok_tooling::residualStrokesOf(value));
 }
 
 void Database::setSourcePreference(const py::sequence& sources) {
@@ -144,6 +148,16 @@ void Database::save(const py::object& path, bool listing) {
     }
 }
 
+std::vector<int> Database::find(const FindQuery& query) {
+    try {
+        const std::vector<char32_t> found = varnok_tooling::find(db_, query).codePoints;
+        return std::vector<int>(found.begin(), found.end());
+    } catch (const varnok_tooling::ToolingError& e) {
+        // A condition the tooling refuses, as the tool refuses it.
+        throw py::value_error(std::string("find: ") + e.what());
+    }
+}
+
 namespace {
 
 // A whole-number keyword of find(); TypeError for any other type.
@@ -163,10 +177,16 @@ int intArgument(const py::object& value, const char* name) {
 
 FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& source, const py::object& totalStrokes,
-                      const py::object& reading, const py::object& readingList,
+                      const py::object& reading, bool exactReading, const py::object& readingList,
                       const py::object& cid) {
     FindQuery query;
-    if (!radical.is_none()) {
+    if (py::isinstance<py::str>(radical)) {
+        try {
+            query.radical = varnok_tooling::parseRadical(radical.cast<std::string>());
+        } catch (const varnok_tooling::ToolingError& e) {
+            throw py::value_error(std::string("find: ") + e.what());
+        }
+    } else if (!radical.is_none()) {
         query.radical = intArgument(radical, "radical");
     }
     if (!strokes.is_none()) {
@@ -183,17 +203,13 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
             throw py::type_error("find: reading is a str");
         }
         query.reading = reading.cast<std::string>();
+        query.exactReading = exactReading;
     }
     if (!readingList.is_none()) {
         query.readingList = readingListOf(readingList);
     }
     if (!cid.is_none()) {
         query.cid = intArgument(cid, "cid");
-    }
-    // As the tool: a search without a condition is a mistake, not a listing.
-    if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
-        throw py::value_error(
-            "find: give at least one of radical, strokes, total_strokes, reading, cid");
     }
     return query;
 }

@@ -64,10 +64,7 @@ class Database {
     py::object charForCid(long cid);
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
-    std::vector<int> find(const FindQuery& query) {
-        const std::vector<char32_t> found = varnok_tooling::find(db_, query);
-        return std::vector<int>(found.begin(), found.end());
-    }
+    std::vector<int> find(const FindQuery& query);
     void save(const py::object& path, bool listing);
     py::str name() const {
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
@@ -101,7 +98,7 @@ class RecordIterator {
 // find()'s keywords, read the way the tool reads its flags.
 FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& source, const py::object& totalStrokes,
-                      const py::object& reading, const py::object& readingList,
+                      const py::object& reading, bool exactReading, const py::object& readingList,
                       const py::object& cid);
 
 }  // namespace varnok_python

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "Radicals.h"
 #include "UnihanMerge.h"
 
 namespace varnok_cli {
@@ -56,9 +57,11 @@ void describeBuild(CLI::App* build, CommandLine& line) {
 
 void describeFind(CLI::App* find, CommandLine& line) {
     varnok_tooling::FindQuery& q = line.find;
-    find->add_option("--radical", q.radical, "radical number")->check(CLI::Range(1, 255));
-    find->add_option("--strokes", q.strokes, "residual strokes (with the radical's source)")
-        ->check(CLI::Range(-128, 255));
+    // The ranges are the tooling's to check, as for every front end.
+    find->add_option("--radical", line.radical,
+                     "a radical: its number (1 to 214), or its character in either form (⾡ or 辵)")
+        ->type_name("R");
+    find->add_option("--strokes", q.strokes, "residual strokes (with the radical's source)");
     find->add_option_function<std::string>(
             "--source",
             [&q](const std::string& name) {
@@ -73,8 +76,12 @@ void describeFind(CLI::App* find, CommandLine& line) {
             "kRSJapanese, kRSZefra_Japan1_6 or any")
         ->check(CLI::IsMember({"kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese",
                                "kRSZefra_Japan1_6", "any"}));
-    find->add_option("--total-strokes", q.totalStrokes, "total strokes")->check(CLI::Range(1, 255));
-    find->add_option("--reading", q.reading, "a reading, exactly as the database holds it");
+    find->add_option("--total-strokes", q.totalStrokes, "total strokes");
+    find->add_option("--reading", q.reading,
+                     "a reading as typed: without tone marks or with a tone digit (hao, hao3; "
+                     "ü as v), letters in either case (tsuji)");
+    find->add_flag("--exact-reading", q.exactReading,
+                   "match --reading byte for byte as the database holds it");
     find->add_option_function<std::string>(
             "--list",
             [&q](const std::string& name) {
@@ -87,7 +94,7 @@ void describeFind(CLI::App* find, CommandLine& line) {
             "the reading list to search: kHanyuPinlu, kJapaneseKun, kJapaneseOn or kMandarin "
             "(default: all four)")
         ->check(CLI::IsMember({"kHanyuPinlu", "kJapaneseKun", "kJapaneseOn", "kMandarin"}));
-    find->add_option("--cid", q.cid, "a Japan1 CID")->check(CLI::Range(0, 65535));
+    find->add_option("--cid", q.cid, "a Japan1 CID");
     find->footer(
         "The conditions combine. One line per character, or with --json an array of\n"
         "the records of 'query --json'.");
@@ -129,6 +136,21 @@ std::string helpOf(const CLI::App& command) {
         }
     }
     return text;
+}
+
+// find's conditions, checked by the tooling as for every front end: a
+// usage error when they are out of range or missing.
+std::optional<int> checkFind(CommandLine& line) {
+    try {
+        if (line.radical) {
+            line.find.radical = varnok_tooling::parseRadical(*line.radical);
+        }
+        varnok_tooling::validateFindQuery(line.find);
+    } catch (const varnok_tooling::ToolingError& e) {
+        std::fprintf(stderr, "varnok-cli: find: %s\nTry 'varnok-cli find --help'.\n", e.what());
+        return kExitFailure;
+    }
+    return std::nullopt;
 }
 
 // "help COMMAND": the command's help, or a usage error for an unknown one.
@@ -221,13 +243,8 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
         return outcome;
     }
     line.command = chosenCommand(commands);
-    const varnok_tooling::FindQuery& q = line.find;
-    if (line.command == Command::kFind && !q.radical && !q.strokes && !q.totalStrokes &&
-        !q.reading && !q.cid) {
-        std::fprintf(stderr,
-                     "varnok-cli: find: give at least one of --radical, --strokes, "
-                     "--total-strokes, --reading, --cid\nTry 'varnok-cli find --help'.\n");
-        outcome.exitNow = kExitFailure;
+    if (line.command == Command::kFind) {
+        outcome.exitNow = checkFind(line);
         return outcome;
     }
     if (line.command == Command::kNone) {

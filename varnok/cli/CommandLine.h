@@ -23,8 +23,9 @@ struct CommandLine {
     bool verbose = false;
     // build inputs; query, cid and export operands
     std::vector<std::string> operands;
-    // find
+    // find, with --radical as typed (a number or a radical character)
     varnok_tooling::FindQuery find;
+    std::optional<std::string> radical;
     // export
     std::string format = "json";
 };

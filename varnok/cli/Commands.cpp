@@ -142,8 +142,8 @@ int runDump(tooling::Database& db) {
 
 int runFind(const CommandLine& line, tooling::Database& db) {
     JsonArray json(line.json);
-    const std::vector<char32_t> found = tooling::find(db, line.find);
-    for (char32_t cp : found) {
+    const tooling::FindResult found = tooling::find(db, line.find);
+    for (char32_t cp : found.codePoints) {
         if (line.json) {
             json.add(tooling::toJson(tooling::lookUpCharacter(db.mgr, cp)));
         } else {
@@ -152,7 +152,10 @@ int runFind(const CommandLine& line, tooling::Database& db) {
         }
     }
     json.close();
-    return found.empty() ? kExitNoData : kExitSuccess;
+    if (!found.whyNone.empty()) {
+        reportError("find: " + found.whyNone);
+    }
+    return found.codePoints.empty() ? kExitNoData : kExitSuccess;
 }
 
 int runExport(const CommandLine& line, tooling::Database& db) {

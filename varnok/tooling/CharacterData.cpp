@@ -32,7 +32,7 @@ void gatherRadicalStrokes(norvane::VarnokMgr& mgr, int cp, CharacterData& data) 
             const int radical = mgr.radix(cp, s, n);
             if (radical >= 0) {
                 data.radicalStrokes[static_cast<std::size_t>(source)].push_back(
-                    {radical, mgr.stroke(cp, s, n)});
+                    {radical, residualStrokesOf(mgr.stroke(cp, s, n))});
             }
         }
     }

@@ -1,5 +1,9 @@
 // The reverse lookup: every code point of the database's blocks, asked
 // through the public queries.
+#include <string_view>
+
+#include "Radicals.h"
+#include "Readings.h"
 #include "VarnokTooling.h"
 
 namespace varnok_tooling {
@@ -26,7 +30,7 @@ bool matchesRadical(norvane::VarnokMgr& mgr, int cp, int source, const FindQuery
         }
         const int strokes = source == norvane::kRSZefra_Japan1_6
                                 ? mgr.totalZefraStrokes(cp, n) - mgr.stroke(cp, s, n)
-                                : mgr.stroke(cp, s, n);
+                                : residualStrokesOf(mgr.stroke(cp, s, n));
         if (strokes == *query.strokes) {
             return true;
         }
@@ -47,14 +51,14 @@ bool matchesAnyRadical(norvane::VarnokMgr& mgr, int cp, const FindQuery& query) 
 }
 
 bool matchesReading(norvane::VarnokMgr& mgr, int cp, const FindQuery& query,
-                    std::vector<std::string>& scratch) {
+                    const ReadingMatch& match, std::vector<std::string>& scratch) {
     const int firstList = query.readingList ? *query.readingList : 0;
     const int lastList = query.readingList ? *query.readingList : kReadingLists - 1;
     for (int list = firstList; list <= lastList; ++list) {
         scratch.clear();
         mgr.getPronounceData(scratch, cp, static_cast<varnokPropT>(norvane::kHanyuPinlu + list));
         for (const std::string& reading : scratch) {
-            if (reading == *query.reading) {
+            if (match(reading)) {
                 return true;
             }
         }
@@ -72,11 +76,101 @@ bool matchesCid(norvane::VarnokMgr& mgr, int cp, int cid) {
     return false;
 }
 
+// Whether any code point of db satisfies holds; stops at the first.
+template <typename Holds>
+bool anyCodePoint(const Database& db, Holds holds) {
+    for (const BlockInfo& block : db.blocks) {
+        for (std::int64_t cp = block.first; cp <= block.last; ++cp) {
+            if (holds(static_cast<int>(cp))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool sourceHoldsValues(Database& db, int source) {
+    if (source == FindQuery::kAnySource) {
+        for (int s = norvane::kRSUnicode; s <= norvane::kRSZefra_Japan1_6; ++s) {
+            if (sourceHoldsValues(db, s)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const auto s = static_cast<varnokPropT>(source);
+    return anyCodePoint(db, [&](int cp) { return db.mgr.radix(cp, s, 0) >= 0; });
+}
+
+// A search that found nothing because a condition reads a field the
+// database holds no value of: the field, named for the user. Costs a walk
+// of the database at most, and only after an empty result.
+std::string fieldWithoutValues(Database& db, const FindQuery& query) {
+    if ((query.radical || query.strokes) && !sourceHoldsValues(db, query.source)) {
+        return query.source == FindQuery::kAnySource
+                   ? "radical-stroke values"
+                   : std::string(kPropertyNames[static_cast<std::size_t>(query.source)]) +
+                         " values";
+    }
+    if (query.cid && db.counts.cidEntries == 0) {
+        return "kRSZefra_Japan1_6 values";
+    }
+    if (query.totalStrokes &&
+        !anyCodePoint(db, [&](int cp) { return db.mgr.totalStrokes(cp) > 0; })) {
+        return "kTotalStrokes values";
+    }
+    if (query.reading) {
+        const auto& perList = db.counts.readings;
+        if (query.readingList) {
+            if (perList[static_cast<std::size_t>(*query.readingList)] == 0) {
+                return std::string(kPropertyNames[norvane::kHanyuPinlu + *query.readingList]) +
+                       " readings";
+            }
+        } else if (perList[0] + perList[1] + perList[2] + perList[3] == 0) {
+            return "readings";
+        }
+    }
+    return "";
+}
+
+void checkRange(const std::optional<int>& value, const char* name, int low, int high) {
+    if (value && (*value < low || *value > high)) {
+        throw ToolingError(std::string(name) + " " + std::to_string(*value) + " is out of range (" +
+                           std::to_string(low) + " to " + std::to_string(high) + ")");
+    }
+}
+
 }  // namespace
 
-std::vector<char32_t> find(Database& db, const FindQuery& query) {
-    std::vector<char32_t> found;
+void validateFindQuery(const FindQuery& query) {
+    if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
+        throw ToolingError(
+            "give at least one of: a radical, strokes, total strokes, a reading, a CID");
+    }
+    if (query.radical) {
+        checkRadicalNumber(*query.radical);
+    }
+    // Residual strokes may be negative: a few characters lack part of their radical.
+    checkRange(query.strokes, "strokes", -128, 127);
+    checkRange(query.totalStrokes, "total strokes", 1, 255);
+    checkRange(query.cid, "CID", 0, 65535);
+    if (query.source != FindQuery::kAnySource &&
+        (query.source < norvane::kRSUnicode || query.source > norvane::kRSZefra_Japan1_6)) {
+        throw ToolingError("unknown radical-stroke source " + std::to_string(query.source));
+    }
+    if (query.readingList && (*query.readingList < 0 || *query.readingList >= kReadingLists)) {
+        throw ToolingError("unknown reading list " + std::to_string(*query.readingList));
+    }
+    if (query.reading && query.reading->empty()) {
+        throw ToolingError("the reading is empty");
+    }
+}
+
+FindResult find(Database& db, const FindQuery& query) {
+    validateFindQuery(query);
+    FindResult result;
     std::vector<std::string> scratch;
+    const ReadingMatch readingMatch(query.reading.value_or(""), query.exactReading);
     const bool byRadical = query.radical || query.strokes;
     for (const BlockInfo& block : db.blocks) {
         for (std::int64_t cp64 = block.first; cp64 <= block.last; ++cp64) {
@@ -84,13 +178,17 @@ std::vector<char32_t> find(Database& db, const FindQuery& query) {
             if ((query.totalStrokes && db.mgr.totalStrokes(cp) != *query.totalStrokes) ||
                 (query.cid && !matchesCid(db.mgr, cp, *query.cid)) ||
                 (byRadical && !matchesAnyRadical(db.mgr, cp, query)) ||
-                (query.reading && !matchesReading(db.mgr, cp, query, scratch))) {
+                (query.reading && !matchesReading(db.mgr, cp, query, readingMatch, scratch))) {
                 continue;
             }
-            found.push_back(static_cast<char32_t>(cp));
+            result.codePoints.push_back(static_cast<char32_t>(cp));
         }
     }
-    return found;
+    if (result.codePoints.empty()) {
+        const std::string field = fieldWithoutValues(db, query);
+        result.whyNone = field.empty() ? "" : "the database holds no " + field;
+    }
+    return result;
 }
 
 }  // namespace varnok_tooling

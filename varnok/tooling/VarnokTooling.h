@@ -88,6 +88,14 @@ Database openDatabase(const std::string& path);
 // messages and as Database::path).
 Database openDatabaseImage(const void* data, std::size_t size, const std::string& name);
 
+// The library keeps residual strokes as a byte, negative ones in two's
+// complement (王 is 96.-1 under kRSUnicode), and gives the byte back as 0
+// to 255; this is the count the data states. No character has 128 residual
+// strokes or more.
+constexpr int residualStrokesOf(int byte) {
+    return byte > 127 ? byte - 256 : byte;
+}
+
 struct RadicalStrokes {
     int radical = 0;
     int residualStrokes = 0;
@@ -135,7 +143,7 @@ std::string formatCodePoint(char32_t cp);
 
 // A reverse lookup: the characters that satisfy every condition given.
 struct FindQuery {
-    std::optional<int> radical;
+    std::optional<int> radical;  // 1 to 214 (parseRadical reads a typed radical)
     std::optional<int> strokes;  // residual strokes, with radical under the same source
     // The radical-stroke source (norvane::kRSUnicode to kRSZefra_Japan1_6),
     // or kAnySource. For kRSZefra_Japan1_6, strokes are the glyph's
@@ -143,14 +151,30 @@ struct FindQuery {
     int source = norvane::kRSUnicode;
     static constexpr int kAnySource = -1;
     std::optional<int> totalStrokes;
-    std::optional<std::string> reading;  // an exact reading
-    std::optional<int> readingList;      // 0 to 3; empty: any of the four
+    // A reading as people type it (see Readings.h): "hao", "hao3", "tsuji";
+    // with exactReading, the bytes exactly as the database holds them.
+    std::optional<std::string> reading;
+    bool exactReading = false;
+    std::optional<int> readingList;  // 0 to 3; empty: any of the four
     std::optional<int> cid;
 };
 
-// The code points of db, ascending, that satisfy query. Visits every code
-// point of db's blocks through the public interface.
-std::vector<char32_t> find(Database& db, const FindQuery& query);
+// Throws ToolingError naming the first condition out of its range (radical
+// 1 to 214, strokes -128 to 127, total strokes 1 to 255, CID 0 to 65535, an
+// empty reading, an unknown source or list), or when no condition is given.
+void validateFindQuery(const FindQuery& query);
+
+struct FindResult {
+    std::vector<char32_t> codePoints;  // ascending
+    // Why codePoints is empty when a condition reads a field of which the
+    // database holds no value at all ("the database holds no kRSKangXi
+    // values"); "" otherwise.
+    std::string whyNone;
+};
+
+// The code points of db that satisfy query, after validateFindQuery.
+// Visits every code point of db's blocks through the public interface.
+FindResult find(Database& db, const FindQuery& query);
 
 // Writes mgr's database (binary, or the text listing) to target: to a new
 // file beside it, renamed over target once complete, so an interrupted
