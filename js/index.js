@@ -162,7 +162,7 @@ export class Database {
 
   /** The residual strokes under a source (default: the first that has one), or undefined. */
   strokes(ch, { source, n } = {}) {
-    return orUndefined(this.#open().strokes(this.#cp(ch), sourceNumber(source), entryNumber(n)));
+    return this.#open().strokes(this.#cp(ch), sourceNumber(source), entryNumber(n));
   }
 
   /** The code point of the character that a Japan1 CID names, or undefined. */

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -21,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Radicals.h"
 #include "VarnokTooling.h"
 
 namespace {
@@ -134,10 +136,16 @@ std::optional<int> propertyName(const val& query, const char* name, int first, i
                                 " not in {" + names + "}");
 }
 
+// The ranges of find's conditions are the tooling's to check
+// (validateFindQuery), as for every front end; here only whole numbers.
+constexpr int kAnyInt = std::numeric_limits<int>::max();
+
 varnok_tooling::FindQuery findQuery(const val& query) {
     varnok_tooling::FindQuery q;
-    q.radical = wholeNumber(query, "radical", 1, 255);
-    q.strokes = wholeNumber(query, "strokes", -128, 255);
+    const val radical = query["radical"];
+    q.radical = radical.isString() ? varnok_tooling::parseRadical(radical.as<std::string>())
+                                   : wholeNumber(query, "radical", -kAnyInt, kAnyInt);
+    q.strokes = wholeNumber(query, "strokes", -kAnyInt, kAnyInt);
     const val source = query["source"];
     if (source.isString() && source.as<std::string>() == "any") {
         q.source = varnok_tooling::FindQuery::kAnySource;
@@ -145,14 +153,15 @@ varnok_tooling::FindQuery findQuery(const val& query) {
                                      norvane::kRSZefra_Japan1_6)) {
         q.source = *s;
     }
-    q.totalStrokes = wholeNumber(query, "totalStrokes", 1, 255);
-    q.cid = wholeNumber(query, "cid", 0, 65535);
+    q.totalStrokes = wholeNumber(query, "totalStrokes", -kAnyInt, kAnyInt);
+    q.cid = wholeNumber(query, "cid", -kAnyInt, kAnyInt);
     const val reading = query["reading"];
     if (!reading.isUndefined() && !reading.isNull()) {
         if (!reading.isString() || reading.as<std::string>().empty()) {
             throw std::invalid_argument("reading: a reading is a non-empty string");
         }
         q.reading = reading.as<std::string>();
+        q.exactReading = query["exactReading"].isTrue();
     }
     if (auto list = propertyName(query, "readingList", norvane::kHanyuPinlu, norvane::kMandarin)) {
         q.readingList = *list - norvane::kHanyuPinlu;
@@ -193,9 +202,12 @@ class JsDatabase {
                           : db_->mgr.radix(cp, static_cast<norvane::varnokPropT>(source), n);
     }
 
-    int strokes(int cp, int source, int n) {
-        return source < 0 ? db_->mgr.stroke(cp, n)
-                          : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+    // The residual strokes, which may be negative, or undefined.
+    val strokes(int cp, int source, int n) {
+        const int strokes =
+            source < 0 ? db_->mgr.stroke(cp, n)
+                       : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+        return strokes < 0 ? val::undefined() : val(varnok_tooling::residualStrokesOf(strokes));
     }
 
     int charForCid(int cid) { return db_->mgr.getUTF32ForCID(static_cast<unsigned int>(cid)); }
@@ -204,9 +216,13 @@ class JsDatabase {
     // numbers, or the error to throw.
     val find(const val& query) {
         try {
-            const std::vector<char32_t> found = varnok_tooling::find(*db_, findQuery(query));
+            const std::vector<char32_t> found =
+                varnok_tooling::find(*db_, findQuery(query)).codePoints;
             return val::array(std::vector<double>(found.begin(), found.end()));
         } catch (const std::invalid_argument& e) {
+            return newError(errorTypes().invalidArgument, e.what());
+        } catch (const varnok_tooling::ToolingError& e) {
+            // Only a condition the tooling refuses: find reads nothing else.
             return newError(errorTypes().invalidArgument, e.what());
         }
     }
