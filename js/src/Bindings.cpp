@@ -207,7 +207,7 @@ class JsDatabase {
         const int strokes =
             source < 0 ? db_->mgr.stroke(cp, n)
                        : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
-        return strokes < 0 ? val::undefined() : val(varnok_tooling::residualStrokesOf(strokes));
+        return strokes < 0 ? val::undefined() : val(varnok_tooling::signedStrokes(strokes));
     }
 
     int charForCid(int cid) { return db_->mgr.getUTF32ForCID(static_cast<unsigned int>(cid)); }

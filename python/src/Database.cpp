@@ -76,7 +76,7 @@ py::object Database::perCharacter(py::handle key, py::handle source, int n, bool
     if (value < 0) {
         return py::none();
     }
-    return py::int_(wantRadical ? value : varnok_tooling::residualStrokesOf(value));
+    return py::int_(wantRadical ? value : varnok_tooling::signedStrokes(value));
 }
 
 void Database::setSourcePreference(const py::sequence& sources) {
@@ -154,7 +154,7 @@ std::vector<int> Database::find(const FindQuery& query) {
         return std::vector<int>(found.begin(), found.end());
     } catch (const varnok_tooling::ToolingError& e) {
         // A condition the tooling refuses, as the tool refuses it.
-        throw py::value_error(std::string("find: ") + e.what());
+        throw py::value_error(e.what());
     }
 }
 
@@ -184,7 +184,7 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
         try {
             query.radical = varnok_tooling::parseRadical(radical.cast<std::string>());
         } catch (const varnok_tooling::ToolingError& e) {
-            throw py::value_error(std::string("find: ") + e.what());
+            throw py::value_error(e.what());
         }
     } else if (!radical.is_none()) {
         query.radical = intArgument(radical, "radical");

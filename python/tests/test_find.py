@@ -39,7 +39,7 @@ FIND_CASES = [
      lambda r: radical_matches(r, "kRSUnicode", 85, 1)),
     ("negative residual strokes", dict(radical="⽟", strokes=-1),
      lambda r: radical_matches(r, "kRSUnicode", 96, -1)),
-    ("nothing matches", dict(radical=214, strokes=100), lambda r: False),
+    ("nothing matches", dict(radical=214, strokes=99), lambda r: False),
 ]
 
 

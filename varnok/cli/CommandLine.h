@@ -23,9 +23,12 @@ struct CommandLine {
     bool verbose = false;
     // build inputs; query, cid and export operands
     std::vector<std::string> operands;
-    // find, with --radical as typed (a number or a radical character)
+    // find; --radical (a number or a character), --source and --list are
+    // given here as typed and set in find once parsed
     varnok_tooling::FindQuery find;
     std::optional<std::string> radical;
+    std::optional<std::string> sourceName;
+    std::optional<std::string> listName;
     // export
     std::string format = "json";
 };
@@ -43,6 +46,9 @@ struct ParseOutcome {
     std::optional<int> exitNow;
     CommandLine line;
 };
+
+// The command's name as typed ("query"), "" for Command::kNone.
+std::string commandName(Command command);
 
 // Parses the arguments after the program's name. defaultDb is shown as the
 // default of --db.

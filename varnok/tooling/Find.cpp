@@ -1,10 +1,12 @@
 // The reverse lookup: every code point of the database's blocks, asked
 // through the public queries.
-#include <string_view>
+#include "Find.h"
 
+#include "CharacterData.h"
+#include "Properties.h"
 #include "Radicals.h"
 #include "Readings.h"
-#include "VarnokTooling.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -28,10 +30,10 @@ bool matchesRadical(norvane::VarnokMgr& mgr, int cp, int source, const FindQuery
         if (!query.strokes) {
             return true;
         }
-        const int strokes = source == norvane::kRSZefra_Japan1_6
-                                ? mgr.totalZefraStrokes(cp, n) - mgr.stroke(cp, s, n)
-                                : residualStrokesOf(mgr.stroke(cp, s, n));
-        if (strokes == *query.strokes) {
+        const int storedByte = source == norvane::kRSZefra_Japan1_6
+                                   ? mgr.totalZefraStrokes(cp, n) - mgr.stroke(cp, s, n)
+                                   : mgr.stroke(cp, s, n);
+        if (signedStrokes(storedByte) == *query.strokes) {
             return true;
         }
     }
@@ -109,8 +111,7 @@ std::string fieldWithoutValues(Database& db, const FindQuery& query) {
     if ((query.radical || query.strokes) && !sourceHoldsValues(db, query.source)) {
         return query.source == FindQuery::kAnySource
                    ? "radical-stroke values"
-                   : std::string(kPropertyNames[static_cast<std::size_t>(query.source)]) +
-                         " values";
+                   : std::string(radicalSourceName(query.source)) + " values";
     }
     if (query.cid && db.counts.cidEntries == 0) {
         return "kRSZefra_Japan1_6 values";
@@ -123,8 +124,7 @@ std::string fieldWithoutValues(Database& db, const FindQuery& query) {
         const auto& perList = db.counts.readings;
         if (query.readingList) {
             if (perList[static_cast<std::size_t>(*query.readingList)] == 0) {
-                return std::string(kPropertyNames[norvane::kHanyuPinlu + *query.readingList]) +
-                       " readings";
+                return std::string(readingListName(*query.readingList)) + " readings";
             }
         } else if (perList[0] + perList[1] + perList[2] + perList[3] == 0) {
             return "readings";
@@ -133,41 +133,44 @@ std::string fieldWithoutValues(Database& db, const FindQuery& query) {
     return "";
 }
 
-void checkRange(const std::optional<int>& value, const char* name, int low, int high) {
+void requireWithin(const std::optional<int>& value, const char* what, int low, int high) {
     if (value && (*value < low || *value > high)) {
-        throw ToolingError(std::string(name) + " " + std::to_string(*value) + " is out of range (" +
-                           std::to_string(low) + " to " + std::to_string(high) + ")");
+        throw ArgumentError(std::string(what) + " " + std::to_string(*value) +
+                            " is out of range (" + std::to_string(low) + " to " +
+                            std::to_string(high) + ")");
     }
 }
 
 }  // namespace
 
-void validateFindQuery(const FindQuery& query) {
+int findSourceNamed(const std::string& name) {
+    return name == "any" ? FindQuery::kAnySource : radicalSourceNamed(name);
+}
+
+void checkFindQuery(const FindQuery& query) {
     if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
-        throw ToolingError(
-            "give at least one of: a radical, strokes, total strokes, a reading, a CID");
+        throw ArgumentError(
+            "find: give at least one of radical, strokes, total strokes, reading, CID");
     }
-    if (query.radical) {
-        checkRadicalNumber(*query.radical);
-    }
-    // Residual strokes may be negative: a few characters lack part of their radical.
-    checkRange(query.strokes, "strokes", -128, 127);
-    checkRange(query.totalStrokes, "total strokes", 1, 255);
-    checkRange(query.cid, "CID", 0, 65535);
+    // The ranges of Unicode's own values: 214 radicals, residual strokes
+    // as the import keeps them (a signed byte), total strokes in a byte.
+    requireWithin(query.radical, "radical", 1, kRadicalCount);
+    requireWithin(query.strokes, "residual strokes", -128, 127);
+    requireWithin(query.totalStrokes, "total strokes", 1, 255);
+    requireWithin(query.cid, "CID", 0, 65535);
+    requireWithin(query.readingList, "reading list", 0, kReadingLists - 1);
     if (query.source != FindQuery::kAnySource &&
         (query.source < norvane::kRSUnicode || query.source > norvane::kRSZefra_Japan1_6)) {
-        throw ToolingError("unknown radical-stroke source " + std::to_string(query.source));
-    }
-    if (query.readingList && (*query.readingList < 0 || *query.readingList >= kReadingLists)) {
-        throw ToolingError("unknown reading list " + std::to_string(*query.readingList));
+        throw ArgumentError("radical-stroke source " + std::to_string(query.source) +
+                            " is out of range (0 to 5, or any)");
     }
     if (query.reading && query.reading->empty()) {
-        throw ToolingError("the reading is empty");
+        throw ArgumentError("the reading is empty");
     }
 }
 
 FindResult find(Database& db, const FindQuery& query) {
-    validateFindQuery(query);
+    checkFindQuery(query);
     FindResult result;
     std::vector<std::string> scratch;
     const ReadingMatch readingMatch(query.reading.value_or(""), query.exactReading);

@@ -4,11 +4,10 @@
 
 #include <utf8.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-#include "VarnokTooling.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -63,33 +62,30 @@ std::string radicalText(int number) {
     return text;
 }
 
-void checkRadicalNumber(long long number) {
-    if (number < 1 || number > kRadicalCount) {
-        throw ToolingError("radical " + std::to_string(number) + " is out of range (1 to " +
-                           std::to_string(kRadicalCount) + ")");
-    }
-}
-
 int parseRadical(const std::string& text) {
     // A number, with the apostrophes that mark a simplified form in
     // Unicode's notation ("120'").
     const std::size_t digits = text.find_first_not_of("0123456789");
     if (!text.empty() && digits != 0 && text.find_first_not_of('\'', digits) == std::string::npos) {
         // Four digits already exceed the range; more must not overflow.
-        const long long number = std::stoll(text.substr(0, std::min<std::size_t>(digits, 4)));
-        checkRadicalNumber(number);
-        return static_cast<int>(number);
+        const std::string number = text.substr(0, digits);
+        const int value = std::stoi(number.substr(0, 4));
+        if (number.size() > 4 || value < 1 || value > kRadicalCount) {
+            throw ArgumentError("radical " + number + " is out of range (1 to " +
+                                std::to_string(kRadicalCount) + ")");
+        }
+        return value;
     }
     if (!utf8::is_valid(text.begin(), text.end())) {
-        throw ToolingError("the radical is not valid UTF-8");
+        throw ArgumentError("the radical is not valid UTF-8");
     }
     const auto length = utf8::distance(text.begin(), text.end());
     const int number =
         length == 1 ? radicalOfCharacter(utf8::peek_next(text.begin(), text.end())) : 0;
     if (number == 0) {
-        throw ToolingError("'" + text +
-                           "' names no radical: give its number (1 to 214) or its character "
-                           "(⾡ or 辵 for 162)");
+        throw ArgumentError("'" + text +
+                            "' names no radical: give its number (1 to 214) or its character "
+                            "(⾡ or 辵 for 162)");
     }
     return number;
 }

@@ -35,11 +35,8 @@ std::string radicalText(int number);
 
 // A radical as people type it: its number ("162", or "162'" for the
 // simplified form, which has the same number), or one character that
-// radicalOfCharacter knows. Throws ToolingError naming what it refused.
+// radicalOfCharacter knows. Throws ArgumentError naming what it refused.
 int parseRadical(const std::string& text);
-
-// Throws ToolingError unless number is 1 to 214.
-void checkRadicalNumber(long long number);
 
 }  // namespace varnok_tooling
 

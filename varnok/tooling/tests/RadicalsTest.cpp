@@ -48,7 +48,7 @@ TEST_P(ParseRadical, GivesTheNumberOrNamesTheFault) {
     try {
         EXPECT_EQ(tooling::parseRadical(c.text), c.number);
         EXPECT_STREQ(c.error, "");
-    } catch (const tooling::ToolingError& e) {
+    } catch (const tooling::ArgumentError& e) {
         EXPECT_EQ(c.number, 0);
         EXPECT_TRUE(contains(e.what(), c.error)) << e.what();
     }

@@ -1,6 +1,5 @@
-// What the Python module meets of varnok_tooling and the tool does not
-// show: images in memory, the record of a code point without data, find's
-// conditions and what it refuses, and the safe writer's refusals.
+// find as every front end meets it: its conditions on the default
+// database, and what it refuses before it reads any.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,43 +11,6 @@ using namespace varnok_testing;
 namespace tooling = varnok_tooling;
 
 namespace {
-
-struct ImageCase {
-    const char* description;
-    std::string image;
-    const char* error;  // "" when the image loads
-};
-
-void PrintTo(const ImageCase& c, std::ostream* os) {
-    *os << c.description;
-}
-
-const ImageCase kImageCases[] = {
-    {"two blocks", ImageBuilder().header(2).block(0x4E00, 2).block(0x4E10, 1).image(), ""},
-    {"big-endian", ImageBuilder(true).header(1).block(0x20000, 3).image(), ""},
-    {"no magic", "zefra varnok binar", "not a varnok database or Unihan text: mem"},
-    {"cut in a record", ImageBuilder().header(1).blockHead(1, 1, 1, 1, 1).bytes({1, 1}).image(),
-     "the binary database mem is damaged at offset 40: the image ends inside a character record"},
-};
-
-class OpenImage : public testing::TestWithParam<ImageCase> {};
-
-TEST_P(OpenImage, LoadsOrNamesTheFault) {
-    const ImageCase& c = GetParam();
-    try {
-        tooling::Database db = tooling::openDatabaseImage(c.image.data(), c.image.size(), "mem");
-        EXPECT_STREQ(c.error, "");
-        EXPECT_TRUE(db.binary);
-        EXPECT_EQ(db.path, "mem");
-        EXPECT_EQ(db.counts.codePoints, db.counts.records);
-        EXPECT_EQ(db.mgr.radix(static_cast<int>(db.blocks.front().first), norvane::kRSUnicode, 0),
-                  1);
-    } catch (const tooling::DatabaseError& e) {
-        EXPECT_STREQ(e.what(), c.error);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, OpenImage, testing::ValuesIn(kImageCases), DescriptionName());
 
 // find on the default database (Unicode 17.0, which has no kRSKangXi).
 struct FindCase {
@@ -149,14 +111,15 @@ TEST_P(Find, OnTheDefaultDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Find, testing::ValuesIn(kFindCases), DescriptionName());
 
-// What every front end refuses, before the database is read.
-TEST(Tooling, FindRefusesConditionsOutOfRange) {
+TEST(Find, RefusesConditionsOutOfRange) {
     const std::pair<void (*)(tooling::FindQuery&), const char*> refused[] = {
         {[](tooling::FindQuery&) {}, "give at least one of"},
         {[](tooling::FindQuery& q) { q.source = tooling::FindQuery::kAnySource; },
          "give at least one of"},
-        {[](tooling::FindQuery& q) { q.radical = 215; }, "radical 215 is out of range (1 to 214)"},
+        {[](tooling::FindQuery& q) { q.radical = 0; }, "radical 0 is out of range (1 to 214)"},
+        {[](tooling::FindQuery& q) { q.radical = 215; }, "radical 215 is out of range"},
         {[](tooling::FindQuery& q) { q.strokes = 128; }, "strokes 128 is out of range"},
+        {[](tooling::FindQuery& q) { q.strokes = -129; }, "strokes -129 is out of range"},
         {[](tooling::FindQuery& q) { q.totalStrokes = 0; }, "total strokes 0 is out of range"},
         {[](tooling::FindQuery& q) { q.cid = 65536; }, "CID 65536 is out of range"},
         {[](tooling::FindQuery& q) { q.radical = 1, q.source = 6; }, "source 6"},
@@ -169,25 +132,14 @@ TEST(Tooling, FindRefusesConditionsOutOfRange) {
         try {
             tooling::find(defaultDatabase(), query);
             ADD_FAILURE() << message;
-        } catch (const tooling::ToolingError& e) {
+        } catch (const tooling::ArgumentError& e) {
             EXPECT_TRUE(contains(e.what(), message)) << e.what();
         }
     }
-}
-
-TEST(Tooling, WriterRefusesAnInputAndLeavesNoPartialFile) {
-    TempDir dir;
-    const std::string image = ImageBuilder().header(1).block(0x4E00, 1).image();
-    tooling::Database db = tooling::openDatabaseImage(image.data(), image.size(), "mem");
-    const std::string target = dir.file("db.bin");
-    tooling::writeDatabaseFile(db.mgr, target, true);
-    EXPECT_EQ(readFile(target), image);
-    EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, target, false, {target}),
-                 tooling::ToolingError);
-    EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, dir.file("no/db.bin"), true),
-                 tooling::ToolingError);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"db.bin"});
-    EXPECT_EQ(readFile(target), image);
+    EXPECT_EQ(tooling::findSourceNamed("any"), tooling::FindQuery::kAnySource);
+    EXPECT_EQ(tooling::findSourceNamed("kRSZefra_Japan1_6"), norvane::kRSZefra_Japan1_6);
+    EXPECT_THROW(tooling::findSourceNamed("kRSNone"), tooling::ArgumentError);
+    EXPECT_THROW(tooling::readingListNamed("kDefinition"), tooling::ArgumentError);
 }
 
 }  // namespace

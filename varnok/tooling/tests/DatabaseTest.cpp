@@ -1,0 +1,80 @@
+// Opening and writing databases as every front end meets them:
+// images in memory, each kind of failure as its own type, and the safe
+// writer's refusals.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "VarnokTooling.h"
+
+using namespace varnok_testing;
+namespace tooling = varnok_tooling;
+
+namespace {
+
+struct ImageCase {
+    const char* description;
+    std::string image;
+    const char* error;  // "" when the image loads
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
+const ImageCase kImageCases[] = {
+    {"two blocks", ImageBuilder().header(2).block(0x4E00, 2).block(0x4E10, 1).image(), ""},
+    {"big-endian", ImageBuilder(true).header(1).block(0x20000, 3).image(), ""},
+    {"no magic", "zefra varnok binar", "not a varnok database or Unihan text: mem"},
+    {"cut in a record", ImageBuilder().header(1).blockHead(1, 1, 1, 1, 1).bytes({1, 1}).image(),
+     "the binary database mem is damaged at offset 40: the image ends inside a character record"},
+};
+
+class OpenImage : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(OpenImage, LoadsOrNamesTheFault) {
+    const ImageCase& c = GetParam();
+    try {
+        tooling::Database db = tooling::openDatabaseImage(c.image.data(), c.image.size(), "mem");
+        EXPECT_STREQ(c.error, "");
+        EXPECT_TRUE(db.binary);
+        EXPECT_EQ(db.path, "mem");
+        EXPECT_EQ(db.counts.codePoints, db.counts.records);
+        EXPECT_EQ(db.mgr.radix(static_cast<int>(db.blocks.front().first), norvane::kRSUnicode, 0),
+                  1);
+    } catch (const tooling::DataError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenImage, testing::ValuesIn(kImageCases), DescriptionName());
+
+TEST(Tooling, EachKindOfFailureHasItsOwnType) {
+    TempDir dir;
+    writeFile(dir.file("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_THROW(tooling::openDatabase(dir.file("missing.bin")), tooling::FileError);
+    EXPECT_THROW(tooling::openDatabase(dir.path().string()), tooling::FileError);
+    EXPECT_THROW(tooling::openDatabase(dir.file("passwd")), tooling::DataError);
+    EXPECT_THROW(tooling::codePointRangesOf("U+110000"), tooling::ArgumentError);
+    try {
+        tooling::openDatabase(dir.file("missing.bin"));
+    } catch (const tooling::ToolingError& e) {
+        EXPECT_EQ(e.kind(), tooling::ErrorKind::kFile);
+    }
+}
+
+TEST(Tooling, WriterRefusesAnInputAndLeavesNoPartialFile) {
+    TempDir dir;
+    const std::string image = ImageBuilder().header(1).block(0x4E00, 1).image();
+    tooling::Database db = tooling::openDatabaseImage(image.data(), image.size(), "mem");
+    const std::string target = dir.file("db.bin");
+    tooling::writeDatabaseFile(db.mgr, target, true);
+    EXPECT_EQ(readFile(target), image);
+    EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, target, false, {target}),
+                 tooling::ArgumentError);
+    EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, dir.file("no/db.bin"), true),
+                 tooling::FileError);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"db.bin"});
+    EXPECT_EQ(readFile(target), image);
+}
+
+}  // namespace
