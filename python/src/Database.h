@@ -64,12 +64,18 @@ class Database {
     py::object charForCid(long cid);
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
-    std::vector<int> find(const FindQuery& query);
+    std::vector<int> find(const FindQuery& query) {
+        const std::vector<char32_t> found = varnok_tooling::find(db_, query).codePoints;
+        return std::vector<int>(found.begin(), found.end());
+    }
     void save(const py::object& path, bool listing);
     py::str name() const {
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
             db_.path.data(), static_cast<Py_ssize_t>(db_.path.size())));
     }
+
+    // The database as the tooling's functions take it.
+    varnok_tooling::Database& opened() { return db_; }
 
   private:
     varnok_tooling::Database db_;

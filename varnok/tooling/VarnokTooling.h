@@ -11,6 +11,7 @@
 //   Find.h           the reverse lookup
 //   Radicals.h       radical numbers and their characters
 //   Readings.h       readings as people type them
+//   RecordOutput.h   listings of records, readable or JSON, as they come
 #ifndef VARNOK_TOOLING_VARNOKTOOLING_H
 #define VARNOK_TOOLING_VARNOKTOOLING_H
 
@@ -22,6 +23,7 @@
 #include "Properties.h"
 #include "Radicals.h"
 #include "Readings.h"
+#include "RecordOutput.h"
 #include "ToolingErrors.h"
 
 #endif  // VARNOK_TOOLING_VARNOKTOOLING_H
