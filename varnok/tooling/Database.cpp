@@ -205,13 +205,16 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
             throw ToolingError("the output " + target + " is also an input (" + input + ")");
         }
     }
-    TempFile staged = TempFile::besideTarget(target);
-    if (mgr.write(staged.mutablePath(), binary ? 1 : 0) != 0) {
+    // What the target is decides how it is written, so it is examined
+    // before any work is done; the content is complete before it goes there.
+    const OutputTarget output(target);
+    TempFile content(binary ? ".bin" : ".txt");
+    if (mgr.write(content.mutablePath(), binary ? 1 : 0) != 0) {
         throw ToolingError(
             "cannot write " + target +
             (binary ? ": the database exceeds the limits of the binary format" : std::string()));
     }
-    staged.renameTo(target);
+    output.replaceWith(content.path());
 }
 
 }  // namespace varnok_tooling

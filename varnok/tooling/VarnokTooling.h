@@ -152,11 +152,13 @@ struct FindQuery {
 // point of db's blocks through the public interface.
 std::vector<char32_t> find(Database& db, const FindQuery& query);
 
-// Writes mgr's database (binary, or the text listing) to target: to a new
-// file beside it, renamed over target once complete, so an interrupted
-// write never leaves a partial file under target's name. Throws
-// ToolingError when target is one of inputs (the same file under any
-// name), when its folder is missing, or when the file cannot be written.
+// Writes mgr's database (binary, or the text listing) to target as
+// OutputTarget (TempFiles.h) does: a device or FIFO in place, a regular
+// file (links followed) through a complete new file renamed over it, so an
+// interrupted write never leaves a partial file under target's name.
+// Throws ToolingError when target is one of inputs (the same file under any
+// name), is a folder or a socket, when its folder is missing, or when the
+// file cannot be written.
 void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool binary,
                        const std::vector<std::string>& inputs = {});
 
