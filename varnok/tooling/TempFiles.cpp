@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "TempFilesShared.h"
-#include "VarnokTooling.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -93,8 +93,8 @@ std::string createNamedTempFile(const char* suffix) {
             break;
         }
     }
-    throw ToolingError("cannot create a temporary file in " + folder.string() + ": " +
-                       std::strerror(lastError));
+    throw FileError("cannot create a temporary file in " + folder.string() + ": " +
+                    std::strerror(lastError));
 }
 
 std::string existingFolderOf(const std::string& target) {
@@ -111,7 +111,7 @@ std::string existingFolderOf(const std::string& target) {
 }
 
 void cannotWrite(const std::string& target, const std::string& why) {
-    throw ToolingError("cannot write " + target + ": " + why);
+    throw FileError("cannot write " + target + ": " + why);
 }
 
 std::string partialOutputName(const std::string& target) {

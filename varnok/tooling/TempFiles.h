@@ -23,7 +23,7 @@ namespace varnok_tooling {
 class TempFile {
   public:
     // The suffix ends the name of a file in the temporary folder, where one
-    // is used. Throws ToolingError when no file can be made.
+    // is used. Throws FileError when no file can be made.
     explicit TempFile(const char* suffix);
     ~TempFile();
     TempFile(const TempFile&) = delete;
@@ -61,12 +61,12 @@ void removeTempFilesNow() noexcept;
 // - anything else (a folder, a socket) is refused.
 class OutputTarget {
   public:
-    // Throws ToolingError when the path names something that cannot
+    // Throws FileError when the path names something that cannot
     // receive the content, or its folder is missing.
     explicit OutputTarget(std::string target);
 
     // Puts the whole content of the file at source (a TempFile's path) in
-    // place. Throws ToolingError, naming the target, when writing fails;
+    // place. Throws FileError, naming the target, when writing fails;
     // the target is then as it was, unless it is written in place.
     void replaceWith(const std::string& source) const;
 

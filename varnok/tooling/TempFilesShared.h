@@ -14,14 +14,14 @@ int registerRemoval(const std::string& path);
 void forgetRemoval(int slot);
 
 // A new, empty file "varnok-XXXXXXXXXXXXXXXX" + suffix in the system's
-// temporary folder, created exclusively. Throws ToolingError.
+// temporary folder, created exclusively. Throws FileError.
 std::string createNamedTempFile(const char* suffix);
 
-// The folder of target ("." for a bare name). Throws ToolingError when it
+// The folder of target ("." for a bare name). Throws FileError when it
 // is missing or is not a folder.
 std::string existingFolderOf(const std::string& target);
 
-// Throws ToolingError "cannot write TARGET: WHY".
+// Throws FileError "cannot write TARGET: WHY".
 [[noreturn]] void cannotWrite(const std::string& target, const std::string& why);
 
 }  // namespace varnok_tooling

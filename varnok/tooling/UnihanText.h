@@ -27,7 +27,7 @@ class UnihanLineCheck {
     // Examines the next line (without its line feed). A data line gives
     // true, with its code point in cp; any other line false (a comment
     // before the first data line may state the Unicode version). Throws
-    // ToolingError, naming the file and line, when the code point is below
+    // DataError, naming the file and line, when the code point is below
     // the previous one.
     bool accept(std::string& line, std::uint64_t& cp);
 
