@@ -89,7 +89,8 @@ struct MergeStats {
     std::vector<LinePlace> firstLongLines;
     std::uint64_t duplicates = 0;  // lines another input held already for their code point
     std::vector<LinePlace> firstDuplicates;
-    std::string unicodeVersion;  // as the first input that states one
+    std::string unicodeVersion;          // as the first input that states one
+    varnok_tooling::UnkeptTally unkept;  // of the lines written
 };
 
 // Writes the data lines ("U+" and a hexadecimal code point) of all sources

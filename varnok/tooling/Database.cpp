@@ -153,8 +153,8 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     if (!fault.empty()) {
         throw DataError("the binary database " + db.path + " is damaged " + fault);
     }
-    // The check bounds the image far below 4 GiB: at most 32,767 blocks of
-    // at most 65,535 entries of bounded size.
+    // A size beyond what the loader's unsigned int states cannot come back
+    // from it as the size given, and is refused below.
     const auto size = static_cast<unsigned int>(bytes.size());
     if (db.mgr.readVarnokBinaryBuf(reinterpret_cast<char*>(bytes.data()), size) !=
             static_cast<int>(size) ||
