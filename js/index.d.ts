@@ -67,6 +67,8 @@ export interface FindQuery {
   totalStrokes?: number;
   /** A reading; without tone marks or case, as people type it ('hao', 'hao3', 'tsuji'). */
   reading?: string;
+  /** With reading: the reading byte for byte as the database holds it. */
+  exactReading?: boolean;
   readingList?: ReadingList;
   cid?: number;
 }
@@ -90,6 +92,7 @@ export declare class Database {
   get(ch: CharacterLike): CharacterRecord | undefined;
   has(ch: CharacterLike): boolean;
   radical(ch: CharacterLike, options?: SourceOptions): number | undefined;
+  /** Residual strokes, which may be negative; for kRSZefra_Japan1_6 the strokes of the glyph's radical form. */
   strokes(ch: CharacterLike, options?: SourceOptions): number | undefined;
   /** The code point of the character that a Japan1 CID names. */
   charForCid(cid: number): number | undefined;
