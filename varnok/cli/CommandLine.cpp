@@ -96,7 +96,9 @@ void describeFind(CLI::App* find, CommandLine& line) {
 Commands describeCommands(CLI::App& app, CommandLine& line) {
     Commands c{};
     c.build =
-        addCommand(app, "build", "import Unihan text files or Unihan.zip and write a database");
+        addCommand(app, "build",
+                   zipSupported() ? "import Unihan text files or Unihan.zip and write a database"
+                                  : "import Unihan text files and write a database");
     describeBuild(c.build, line);
     c.query = addCommand(app, "query", "show what the database holds for characters");
     c.query->add_option("CHAR", line.operands,

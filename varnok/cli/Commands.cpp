@@ -14,6 +14,7 @@
 #include "Platform.h"
 #include "Report.h"
 #include "TempFiles.h"
+#include "UnihanText.h"
 
 namespace varnok_cli {
 
@@ -37,8 +38,17 @@ int forEachOperand(const std::vector<std::string>& operands, Visit visit) {
     };
     const auto fromStdin = [&] {
         std::string token;
-        for (unsigned long index = 1; std::cin >> token; ++index) {
-            visitToken(token, "standard input, token " + std::to_string(index) + ": ");
+        unsigned long index = 0;
+        while (std::cin >> token) {
+            // A byte order mark, which Windows editors may write at the start
+            // of a file, belongs to no token.
+            if (index == 0 && token.compare(0, 3, tooling::kUtf8ByteOrderMark) == 0) {
+                token.erase(0, 3);
+                if (token.empty()) {
+                    continue;
+                }
+            }
+            visitToken(token, "standard input, token " + std::to_string(++index) + ": ");
         }
     };
     if (operands.empty()) {

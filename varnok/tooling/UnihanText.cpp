@@ -101,7 +101,9 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
 }
 
 bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
-    ++lineNumber_;
+    if (++lineNumber_ == 1 && line.compare(0, 3, kUtf8ByteOrderMark) == 0) {
+        line.erase(0, 3);
+    }
     const std::size_t length = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
     if (length > kLongestImportedLine) {
         if (longLines_.size() < kLongLinesKept) {

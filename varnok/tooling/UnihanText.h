@@ -15,6 +15,10 @@ namespace varnok_tooling {
 // longer ones.
 constexpr std::size_t kLongestImportedLine = 511;
 
+// The UTF-8 byte order mark, which Windows editors may write at the start
+// of a text file; wherever text comes in, a leading one is no part of it.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The code point of a data line ("U+" and hexadecimal digits); false for
 // any other line, which the import passes over.
 bool dataLineCodePoint(const std::string& line, std::uint64_t& cp);
@@ -24,7 +28,8 @@ class UnihanLineCheck {
   public:
     explicit UnihanLineCheck(std::string name) : name_(std::move(name)) {}
 
-    // Examines the next line (without its line feed). A data line gets the
+    // Examines the next line (without its line feed), the first without a
+    // leading byte order mark. A data line gets the
     // Japan1-6 field's name in the library's spelling and true, with its
     // code point in cp; any other line false (a comment before the first
     // data line may state the Unicode version). Throws ToolingError, naming

@@ -83,6 +83,12 @@ const StatusCase kStatusCases[] = {
     {"query, beyond U+10FFFF", {"query", "U+110000"}, "", 2, "", "malformed code point"},
     {"query, non-UTF-8 argument", {"query", "\xC0\xAF"}, "", 2, "", "not valid UTF-8"},
     {"query from standard input", {"query"}, "一 U+8FBB\n", 0, "U+8FBB 辻", ""},
+    {"query from standard input after a byte order mark",
+     {"query"},
+     "\xEF\xBB\xBF\xE4\xB8\x80",
+     0,
+     "U+4E00 一\n",
+     ""},
     {"query from standard input, '-'",
      {"query", "U+4E00", "-"},
      "A",
@@ -550,6 +556,32 @@ TEST_F(CliProcess, BuildReportsWhatItRead) {
     }
     EXPECT_FALSE(contains(r.err, "no kRSZefra_Japan1_6 field")) << r.err;
     EXPECT_EQ(run({"cid", "--db", dir.file("o.bin"), "1200"}).out, "1200\tU+4E01\t丁\n");
+}
+
+TEST_F(CliProcess, HelpOffersZipInputOnlyWhenThisBuildReadsIt) {
+#if defined(VARNOK_CLI_HAVE_LIBZIP)
+    const bool readsZip = true;
+#else
+    const bool readsZip = false;
+#endif
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"build", "--help"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(contains(r.out, "Unihan.zip"), readsZip) << args.back() << "\n" << r.out;
+    }
+}
+
+// Windows editors may open a text file with a byte order mark.
+TEST_F(CliProcess, ByteOrderMarkBeforeTheFirstDataLineIsSkipped) {
+    TempDir dir;
+    const std::string text = dir.file("bom.txt");
+    writeFile(text, "\xEF\xBB\xBFU+4E00\tkRSUnicode\t1.0\nU+4E01\tkRSUnicode\t1.1\n");
+    ProcessResult r = run({"info", "--db", text});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "code points           2\n")) << r.out;
+    r = run({"build", "--listing", "-o", "-", text});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "U+4e00\tkRSUnicode\t1.0\n")) << r.out;
 }
 
 TEST_F(CliProcess, OutputOverAnInputIsRefusedAndTheInputKept) {
