@@ -1,5 +1,8 @@
 // The few services of the operating system that varnok-cli needs beyond the
-// standard library. Everything platform-specific stays in Platform.cpp.
+// standard library. Each platform implements them in its own file, which
+// CMake chooses (PlatformPosix.cpp with PlatformLinux.cpp or
+// PlatformMacos.cpp, or PlatformWindows.cpp); Platform.cpp holds what they
+// share.
 #ifndef VARNOK_CLI_PLATFORM_H
 #define VARNOK_CLI_PLATFORM_H
 
@@ -27,10 +30,16 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // argv0 is the fallback where the system offers no better source.
 std::string executablePath(const char* argv0);
 
+// The running executable's absolute path as the system tells it, or "".
+std::string systemExecutablePath();
+
 // On an interrupt, a termination request or a closed output pipe, removes
 // every temporary file and then ends as the signal would have ended the
 // process.
 void removeTempFilesOnSignals();
+
+// The handler that removeTempFilesOnSignals installs.
+void removeTempFilesAndEnd(int signal);
 
 }  // namespace varnok_cli
 
