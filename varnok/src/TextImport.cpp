@@ -293,35 +293,61 @@ inline bool namedAt(const char* p, const char* end, const char* name, std::size_
     return static_cast<std::size_t>(end - p) >= length && std::memcmp(p, name, length) == 0;
 }
 
-// The field whose name begins at p (a "k"), or kNoField. No name is a
-// prefix of another, so at most one name begins at a place.
+inline bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The Japan1-6 field is published under the prefix of whoever keeps the
+// data: "kRS", one or more ASCII letters, then "_Japan1_6". The library's
+// own spelling, kRSZefra_Japan1_6, is one of these. p points at "kRS".
+inline bool japanFieldNamedAt(const char* p, const char* end) {
+    const char* q = p + 3;
+    while (q < end && isAsciiLetter(*q)) {
+        ++q;
+    }
+    return q > p + 3 && namedAt(q, end, "_Japan1_6", 9);
+}
+
+// The radical-stroke source 0 to 4 whose name begins at p, which points at
+// "kRS", or kNoField.
+inline int sourceNamedAt(const char* p, const char* end) {
+    switch (p[3]) {
+        case 'U':
+            return namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
+        case 'K':
+            if (namedAt(p, end, "kRSKangXi", 9)) {
+                return 1;
+            }
+            if (namedAt(p, end, "kRSKanWa", 8)) {
+                return 2;
+            }
+            return namedAt(p, end, "kRSKorean", 9) ? 3 : kNoField;
+        case 'J':
+            return namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
+        default:
+            return kNoField;
+    }
+}
+
+// The field whose name begins at p (a "k"), or kNoField. Where two names
+// begin at the same place (kRSKangXi and a Japan1-6 name such as
+// "kRSKangXiA_Japan1_6"), the one earlier in the table is the field, as it
+// would be were the two names apart in the line.
 inline int fieldNamedAt(const char* p, const char* end) {
     if (end - p < 6) {
         return kNoField;
     }
     switch (p[1]) {
-        case 'R':
+        case 'R': {
             if (p[2] != 'S') {
                 return kNoField;
             }
-            switch (p[3]) {
-                case 'U':
-                    return namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
-                case 'K':
-                    if (namedAt(p, end, "kRSKangXi", 9)) {
-                        return 1;
-                    }
-                    if (namedAt(p, end, "kRSKanWa", 8)) {
-                        return 2;
-                    }
-                    return namedAt(p, end, "kRSKorean", 9) ? 3 : kNoField;
-                case 'J':
-                    return namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
-                case 'Z':
-                    return namedAt(p, end, "kRSZefra_Japan1_6", 17) ? 5 : kNoField;
-                default:
-                    return kNoField;
+            const int source = sourceNamedAt(p, end);
+            if (source != kNoField) {
+                return source;
             }
+            return japanFieldNamedAt(p, end) ? kFieldZefra : kNoField;
+        }
         case 'T':
             return namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
         case 'H':
@@ -342,7 +368,8 @@ inline int fieldNamedAt(const char* p, const char* end) {
 }
 
 // The field of the line: of the twelve names (kJapaneseKun and kJapaneseOn
-// only when a tab follows them), the one first in table order that occurs
+// only when a tab follows them, the Japan1-6 field under any of its
+// prefixes), the one first in table order that occurs
 // anywhere in [from, end), case-sensitively; kNoField when none does. best
 // and nameAt come in as the choice made before from (kNoField and nullptr
 // for none) and leave with the first occurrence of the chosen name.

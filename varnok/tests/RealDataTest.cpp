@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,6 +162,7 @@ TEST_P(RealData, AgreesWithAnIndependentReadingOfTheFile) {
         {"kRSUnicode", 0},  {"kRSKangXi", 1},     {"kRSKanWa", 2},    {"kRSKorean", 3},
         {"kRSJapanese", 4}, {"kTotalStrokes", 6}, {"kHanyuPinlu", 7}, {"kJapaneseKun", 8},
         {"kJapaneseOn", 9}, {"kMandarin", 10},    {"kHanYu", 11}};
+    const std::regex japanField("kRS[A-Za-z]+_Japan1_6");
     std::map<int, Expected> sample;
     std::set<int> recorded;
     std::map<unsigned, int> cidTable;
@@ -174,7 +176,8 @@ TEST_P(RealData, AgreesWithAnIndependentReadingOfTheFile) {
         ASSERT_EQ(parts.size(), 3u) << line;
         const int cp = std::stoi(parts[0].substr(2), nullptr, 16);
         const std::string& field = parts[1];
-        const bool zefra = field == "kRSZefra_Japan1_6";
+        // Unicode's own files give the Japan1-6 field another prefix.
+        const bool zefra = std::regex_match(field, japanField);
         const auto known = fields.find(field);
         if (!zefra && known == fields.end()) {
             continue;

@@ -226,6 +226,38 @@ TEST_F(TextImport, ZefraSearchStartsAtTheFieldName) {
     EXPECT_EQ(mgr.getUTF32ForCID(2001), kCp);
 }
 
+TEST_F(TextImport, JapanFieldUnderAnyPrefix) {
+    struct Case {
+        const char* description;
+        const char* line;
+        std::vector<Cid> expected;
+    };
+    const std::vector<Cid> entry{{2001, 1, 2, 3}};
+    const Case cases[] = {
+        {"the library's own spelling", "kRSZefra_Japan1_6\tC+2001+1.2.3", entry},
+        {"another keeper's prefix", "kRSQuillon_Japan1_6\tC+2001+1.2.3", entry},
+        {"a one-letter prefix", "kRSq_Japan1_6\tC+2001+1.2.3", entry},
+        {"a prefix that begins like kRSUnicode", "kRSUni_Japan1_6\tC+2001+1.2.3", entry},
+        {"more behind the name", "kRSQuillon_Japan1_6x\tC+2001+1.2.3", entry},
+        {"no prefix", "kRS_Japan1_6\tC+2001+1.2.3", {}},
+        {"a digit in the prefix", "kRSQu1llon_Japan1_6\tC+2001+1.2.3", {}},
+        {"another tail", "kRSQuillon_Japan1_5\tC+2001+1.2.3", {}},
+        {"names are case-sensitive", "krsquillon_japan1_6\tC+2001+1.2.3", {}},
+        {"the name stands in the value", "kNote\tC+2000+1.1.1 kRSQuillon_Japan1_6 C+2001+1.2.3",
+         entry},
+        {"before kTotalStrokes in the table", "kTotalStrokes\t5 kRSQuillon_Japan1_6 C+2001+1.2.3",
+         entry},
+        {"after kRSJapanese in the table", "kRSQuillon_Japan1_6\tC+2001+1.2.3 kRSJapanese", {}},
+        {"kRSKangXi where both names begin", "kRSKangXiQ_Japan1_6\tC+2001+1.2.3", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        VarnokMgr mgr = import("U+4E00\t"s + c.line + "\n");
+        EXPECT_EQ(cidsOf(mgr, kCp), c.expected);
+        EXPECT_EQ(mgr.getUTF32ForCID(2001), c.expected.empty() ? -1 : kCp);
+    }
+}
+
 TEST_F(TextImport, ZefraEntriesFillTheCidTable) {
     VarnokMgr mgr = import(
         "U+4E00\tkRSZefra_Japan1_6\tC+1124+7.2.4 V+23057+7.2.4\n"

@@ -28,21 +28,20 @@ int hexValue(char c) {
 }
 
 // Unicode publishes the Japan1-6 field under a prefix of its own; the
-// import knows it only as kRSZefra_Japan1_6. Any kRS<letters>_Japan1_6
-// field is that field.
-void renameJapanField(std::string& line, std::size_t begin, std::size_t end) {
+// library reads any kRS<letters>_Japan1_6 field as kRSZefra_Japan1_6.
+bool isJapanFieldName(const std::string& field) {
     const std::size_t headSize = sizeof kJapanFieldHead - 1;
     const std::size_t tailSize = sizeof kJapanFieldTail - 1;
-    if (end - begin <= headSize + tailSize || line.compare(begin, headSize, kJapanFieldHead) != 0 ||
-        line.compare(end - tailSize, tailSize, kJapanFieldTail) != 0) {
-        return;
+    if (field.size() <= headSize + tailSize || field.compare(0, headSize, kJapanFieldHead) != 0 ||
+        field.compare(field.size() - tailSize, tailSize, kJapanFieldTail) != 0) {
+        return false;
     }
-    for (std::size_t i = begin + headSize; i < end - tailSize; ++i) {
-        if (std::isalpha(static_cast<unsigned char>(line[i])) == 0) {
-            return;
+    for (std::size_t i = headSize; i < field.size() - tailSize; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(field[i])) == 0) {
+            return false;
         }
     }
-    line.replace(begin, end - begin, kJapanFieldName);
+    return true;
 }
 
 // "Unicode version: 15.0.0" or "version 17.0.0:" in a header comment.
@@ -128,11 +127,10 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
     if (fieldBegin != std::string::npos) {
         std::size_t fieldEnd = line.find('\t', fieldBegin + 1);
         fieldEnd = fieldEnd == std::string::npos ? length : fieldEnd;
-        renameJapanField(line, fieldBegin + 1, fieldEnd);
-        fieldEnd = line.find('\t', fieldBegin + 1);
-        const std::string field =
-            line.substr(fieldBegin + 1, fieldEnd == std::string::npos ? std::string::npos
-                                                                      : fieldEnd - fieldBegin - 1);
+        std::string field = line.substr(fieldBegin + 1, fieldEnd - fieldBegin - 1);
+        if (isJapanFieldName(field)) {
+            field = kJapanFieldName;
+        }
         for (std::size_t i = 0; i < kPropertyNames.size(); ++i) {
             if (field == kPropertyNames[i]) {
                 fieldsSeen_ |= 1u << i;

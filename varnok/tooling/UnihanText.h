@@ -1,7 +1,7 @@
 // The rules for Unicode Han database text wherever it enters the tools:
-// the Japan1-6 field under any prefix, code points that ascend with the
-// lines of one code point together, and what is worth reporting about
-// what was read (long lines, absent fields, the header's Unicode version).
+// code points that ascend with the lines of one code point together, and
+// what is worth reporting about what was read (long lines, absent fields,
+// the header's Unicode version).
 #ifndef VARNOK_TOOLING_UNIHANTEXT_H
 #define VARNOK_TOOLING_UNIHANTEXT_H
 
@@ -29,11 +29,10 @@ class UnihanLineCheck {
     explicit UnihanLineCheck(std::string name) : name_(std::move(name)) {}
 
     // Examines the next line (without its line feed), the first without a
-    // leading byte order mark. A data line gets the
-    // Japan1-6 field's name in the library's spelling and true, with its
-    // code point in cp; any other line false (a comment before the first
-    // data line may state the Unicode version). Throws ToolingError, naming
-    // the file and line, when the code point is below the previous one.
+    // leading byte order mark. A data line gives true, with its code point
+    // in cp; any other line false (a comment before the first data line may
+    // state the Unicode version). Throws ToolingError, naming the file and
+    // line, when the code point is below the previous one.
     bool accept(std::string& line, std::uint64_t& cp);
 
     const std::string& name() const { return name_; }

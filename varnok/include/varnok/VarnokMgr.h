@@ -77,8 +77,10 @@ class VARNOK_API VarnokMgr {
     void setRadixStrokeSourcePref(varnokPropT* prefs);
 
     // Imports a tab-separated Unicode Han database text file, appending its
-    // blocks behind those already loaded. 0 when read to its end, -1 when the
-    // file cannot be opened (the database is then unchanged).
+    // blocks behind those already loaded. The Japan1-6 field is read under
+    // any name kRS<letters>_Japan1_6, as the files Unicode publishes spell
+    // it. 0 when read to its end, -1 when the file cannot be opened (the
+    // database is then unchanged).
     int readVarnok(char* path);
     // Writes the database: binary != 0 gives the compact binary file, 0 the
     // text listing. 0 on success, -1 when the file cannot be opened or the
