@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "Commands.h"
 #include "UnihanMerge.h"
 
 namespace varnok_cli {
@@ -136,21 +137,20 @@ std::string helpOf(const CLI::App& command) {
 // "help COMMAND": the command's help, or a usage error for an unknown one.
 int runHelp(CLI::App& app, const std::vector<std::string>& topics) {
     if (topics.size() > 1) {
-        std::fprintf(stderr, "varnok-cli: help: give one command name at most\n");
+        reportError("help: give one command name at most");
         return kExitFailure;
     }
     if (topics.empty()) {
-        std::fputs(helpOf(app).c_str(), stdout);
+        writeOut(helpOf(app));
         return kExitSuccess;
     }
     for (CLI::App* command : app.get_subcommands({})) {
         if (command->get_name() == topics.front()) {
-            std::fputs(helpOf(*command).c_str(), stdout);
+            writeOut(helpOf(*command));
             return kExitSuccess;
         }
     }
-    std::fprintf(stderr, "varnok-cli: help: unknown command '%s'\nTry 'varnok-cli --help'.\n",
-                 topics.front().c_str());
+    reportError("help: unknown command '" + topics.front() + "'\nTry 'varnok-cli --help'.");
     return kExitFailure;
 }
 
@@ -200,11 +200,11 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
         for (CLI::App* command : app.get_subcommands()) {
             shown = command;
         }
-        std::fputs(helpOf(*shown).c_str(), stdout);
+        writeOut(helpOf(*shown));
         outcome.exitNow = kExitSuccess;
         return outcome;
     } catch (const CLI::CallForVersion& e) {
-        std::printf("%s\n", e.what());
+        writeOut(std::string(e.what()) + "\n");
         outcome.exitNow = kExitSuccess;
         return outcome;
     } catch (const CLI::ParseError& e) {
@@ -214,7 +214,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
                                !extra.front().empty() && extra.front()[0] != '-';
         const std::string message =
             noCommand ? "unknown command '" + extra.front() + "'" : std::string(e.what());
-        std::fprintf(stderr, "varnok-cli: %s\nTry 'varnok-cli --help'.\n", message.c_str());
+        reportError(message + "\nTry 'varnok-cli --help'.");
         outcome.exitNow = kExitFailure;
         return outcome;
     }
@@ -226,14 +226,14 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
     const varnok_tooling::FindQuery& q = line.find;
     if (line.command == Command::kFind && !q.radical && !q.strokes && !q.totalStrokes &&
         !q.reading && !q.cid) {
-        std::fprintf(stderr,
-                     "varnok-cli: find: give at least one of --radical, --strokes, "
-                     "--total-strokes, --reading, --cid\nTry 'varnok-cli find --help'.\n");
+        reportError(
+            "find: give at least one of --radical, --strokes, --total-strokes, --reading, "
+            "--cid\nTry 'varnok-cli find --help'.");
         outcome.exitNow = kExitFailure;
         return outcome;
     }
     if (line.command == Command::kNone) {
-        std::fprintf(stderr, "varnok-cli: no command given\nTry 'varnok-cli --help'.\n");
+        reportError("no command given\nTry 'varnok-cli --help'.");
         outcome.exitNow = kExitFailure;
     }
     return outcome;

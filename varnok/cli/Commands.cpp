@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "Operands.h"
@@ -18,6 +19,8 @@
 
 namespace varnok_cli {
 
+// Paths are UTF-8; std::filesystem takes them through u8path and gives them
+// back through u8string, whatever the system's narrow encoding.
 namespace fs = std::filesystem;
 namespace tooling = varnok_tooling;
 
@@ -197,9 +200,9 @@ int runExport(const CommandLine& line, tooling::Database& db) {
 std::string bundledDatabasePath(const std::string& exePath) {
     const fs::path relative = fs::path(VARNOK_CLI_DATA_RELDIR) / VARNOK_DEFAULT_DATABASE_NAME;
     if (exePath.empty()) {
-        return relative.lexically_normal().string();
+        return relative.lexically_normal().u8string();
     }
-    return (fs::path(exePath).parent_path() / relative).lexically_normal().string();
+    return (fs::u8path(exePath).parent_path() / relative).lexically_normal().u8string();
 }
 
 std::string chosenDatabasePath(const CommandLine& line, const std::string& exePath) {
@@ -213,38 +216,52 @@ std::string chosenDatabasePath(const CommandLine& line, const std::string& exePa
     return bundledDatabasePath(exePath);
 }
 
+namespace {
+
+// After a failed write to standard output.
+[[noreturn]] void cannotWriteOut() {
+    if (outputReaderGone()) {
+        throw OutputClosed();
+    }
+    throw tooling::ToolingError(std::string("cannot write to standard output: ") +
+                                std::strerror(errno));
+}
+
+}  // namespace
+
 void copyToStdout(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
     if (in == nullptr) {
         throw tooling::ToolingError("cannot read " + path);
     }
     setBinaryMode(stdout);
     std::vector<char> buffer(64 * 1024);
     std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
-           std::fwrite(buffer.data(), 1, got, stdout) == got) {
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
+        if (!writeToStream(stdout, buffer.data(), got)) {
+            cannotWriteOut();
+        }
     }
-    std::fclose(in);
     finishOut();
 }
 
 void writeOut(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-        throw tooling::ToolingError(std::string("cannot write to standard output: ") +
-                                    std::strerror(errno));
+    if (!writeToStream(stdout, text.data(), text.size())) {
+        cannotWriteOut();
     }
 }
 
 void finishOut() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        throw tooling::ToolingError(std::string("cannot write to standard output: ") +
-                                    std::strerror(errno));
+    if (!flushStream(stdout)) {
+        cannotWriteOut();
     }
 }
 
 void reportError(const std::string& message) {
-    std::fflush(stdout);  // keep the order of output and messages on a shared terminal
-    std::fprintf(stderr, "varnok-cli: %s\n", message.c_str());
+    flushStream(stdout);  // keep the order of output and messages on a shared terminal
+    const std::string line = "varnok-cli: " + message + "\n";
+    writeToStream(stderr, line.data(), line.size());
 }
 
 int runCommand(const CommandLine& line, const std::string& exePath) {

@@ -14,15 +14,18 @@ using namespace varnok_cli;
 
 int main(int argc, char** argv) {
     removeTempFilesOnSignals();
+    setUpStandardStreams();
     try {
         const std::vector<std::string> args = commandLineArguments(argc, argv);
         const std::string exePath = executablePath(argc > 0 ? argv[0] : nullptr);
         const ParseOutcome parsed = parseCommandLine(args, bundledDatabasePath(exePath));
         if (parsed.exitNow) {
-            std::fflush(stdout);
-            return std::ferror(stdout) != 0 ? kExitFailure : *parsed.exitNow;
+            finishOut();
+            return *parsed.exitNow;
         }
         return runCommand(parsed.line, exePath);
+    } catch (const OutputClosed&) {
+        return kExitOutputClosed;
     } catch (const std::bad_alloc&) {
         reportError("out of memory");
     } catch (const UsageError& e) {

@@ -14,6 +14,9 @@
 
 namespace varnok_tooling {
 
+// Paths are UTF-8 throughout the tools; std::filesystem reads a plain
+// narrow string in the system's narrow encoding instead (on Windows not
+// UTF-8), so they reach it through u8path.
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,7 +30,7 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
     // the first reservation, since a device or a growing file may differ.
     std::vector<unsigned char> bytes;
     std::error_code ec;
-    const std::uintmax_t stated = std::filesystem::file_size(path, ec);
+    const std::uintmax_t stated = fs::file_size(fs::u8path(path), ec);
     if (!ec && stated < (std::uintmax_t{1} << 30)) {
         bytes.reserve(static_cast<std::size_t>(stated));
     }
@@ -64,7 +67,7 @@ bool startsWithMagic(const std::string& path) {
 
 void requireReadableFile(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(fs::u8path(path), ec);
     if (!fs::exists(status)) {
         throw DatabaseError("cannot open the database " + path + ": no such file");
     }
@@ -201,7 +204,7 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
                        const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
         std::error_code ec;
-        if (fs::equivalent(target, input, ec)) {
+        if (fs::equivalent(fs::u8path(target), fs::u8path(input), ec)) {
             throw ToolingError("the output " + target + " is also an input (" + input + ")");
         }
     }
