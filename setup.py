@@ -1,7 +1,8 @@
-"""Builds the Python module varnok: the library's sources and the tool's
-database library compiled into one extension with pybind11's setuptools
-helpers, and the bundled Unicode 17.0 database made from the committed data
-by the extension itself.
+"""Builds the Python module varnok: the extension's sources (the list in
+python/src/sources.txt, which the CMake build reads too) compiled together
+with the sources of the library and of varnok_tooling into one extension
+with pybind11's setuptools helpers, and the bundled Unicode 17.0 database
+made from the committed data by the extension itself.
 
     python3 -m venv --system-site-packages venv
     venv/bin/pip install --no-build-isolation .
@@ -26,26 +27,31 @@ def project_version():
         return re.search(r"project\(\w+\s+VERSION\s+([0-9.]+)", cmake.read()).group(1)
 
 
-def sources(*patterns):
-    """The files the patterns match. The module is for Linux: of the platform
-    layer's sources (one per platform, *Posix.cpp and *Windows.cpp) it takes
-    the POSIX ones."""
+def library_sources(*folders):
+    """Every source of the folders: the library and varnok_tooling, which the
+    CMake build compiles as libraries of their own. The module is for Linux:
+    of the platform layer's sources (one per platform, *Posix.cpp and
+    *Windows.cpp) it takes the POSIX ones."""
     found = []
-    for pattern in patterns:
-        found += sorted(f for f in glob.glob(pattern) if not f.endswith("Windows.cpp"))
+    for folder in folders:
+        found += sorted(f for f in glob.glob(os.path.join(folder, "*.cpp"))
+                        if not f.endswith("Windows.cpp"))
     return found
+
+
+def extension_sources():
+    """The extension's own sources, as python/src/sources.txt lists them."""
+    with open(os.path.join(ROOT, "python", "src", "sources.txt"), encoding="utf-8") as listing:
+        names = [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+    return [os.path.join("python", "src", name) for name in names]
 
 
 extension = Pybind11Extension(
     "varnok._varnok",
-    sources(
-        "varnok/src/*.cpp",
-        "varnok/tooling/*.cpp",
-        "python/src/*.cpp",
-    ),
+    library_sources("varnok/src", "varnok/tooling") + extension_sources(),
     # nlohmann-json and utfcpp come from /usr/include (utfcpp's utf8.h).
     include_dirs=["varnok/include", "varnok/src", "varnok/tooling"],
-    define_macros=[("VARNOK_STATIC", None)],
+    define_macros=[("VARNOK_STATIC", None), ("VARNOK_VERSION", f'"{project_version()}"')],
     extra_link_args=["-Wl,--version-script=python/src/module.map"],
     cxx_std=17,
 )

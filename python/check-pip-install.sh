@@ -17,6 +17,7 @@ PIP_NO_INDEX=1 "$venv/bin/pip" install --no-build-isolation --no-index --quiet "
 
 cd "$venv"
 "$venv/bin/python" - <<'PY'
+import importlib.metadata
 import os
 import varnok
 
@@ -25,6 +26,8 @@ db = varnok.Database()
 print(f"-- {varnok.DEFAULT_DATABASE}: {os.path.getsize(varnok.DEFAULT_DATABASE):,} bytes, "
       f"{len(db):,} code points, {len(db.blocks())} blocks")
 assert db["我"].readings["kMandarin"] == ["wǒ"]
+# The module's version is the package's, both taken from the CMake project.
+assert varnok.__version__ == importlib.metadata.version("varnok"), varnok.__version__
 assert os.path.exists(os.path.join(os.path.dirname(varnok.DEFAULT_DATABASE), "LICENSE-UNICODE.txt"))
 PY
 "$venv/bin/python" -m varnok 辻

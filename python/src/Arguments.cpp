@@ -2,6 +2,7 @@
 // common keys (an int, one character) take the short path of the C API.
 #include "Arguments.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -79,6 +80,15 @@ char32_t requireCodePoint(py::handle key) {
         throw py::value_error("not a character or code point: " + describe(key));
     }
     return *cp;
+}
+
+int nthOf(py::handle n) {
+    if (!PyLong_Check(n.ptr())) {
+        throw py::type_error("n is an int, not " + std::string(Py_TYPE(n.ptr())->tp_name));
+    }
+    int overflow = 0;
+    const long value = PyLong_AsLongAndOverflow(n.ptr(), &overflow);
+    return overflow != 0 || value > INT_MAX || value < 0 ? -1 : static_cast<int>(value);
 }
 
 int sourceOf(py::handle source, bool allowAny) {

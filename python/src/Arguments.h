@@ -17,6 +17,10 @@ std::optional<char32_t> codePointOf(pybind11::handle key);
 // As codePointOf, but a key that names no code point raises ValueError.
 char32_t requireCodePoint(pybind11::handle key);
 
+// The n of radical() and strokes(): an int counted from 0; an n that no
+// character can have a value at gives -1. TypeError for any other type.
+int nthOf(pybind11::handle n);
+
 // A radical-stroke source by field name ("kRSUnicode") or number (0 to 5).
 // allowAny admits "any", given back as -1. ValueError otherwise.
 int sourceOf(pybind11::handle source, bool allowAny);

@@ -6,7 +6,6 @@
 #include "Database.h"
 #include "Docs.h"
 #include "Errors.h"
-#include "FastCalls.h"
 #include "Record.h"
 
 namespace py = pybind11;
@@ -17,16 +16,41 @@ namespace {
 
 void bindDatabase(py::module_& m) {
     using namespace pybind11::literals;
-    py::class_<RecordIterator>(m, "_RecordIterator")
-        .def("__iter__", [](RecordIterator& it) -> RecordIterator& { return it; })
+    py::class_<RecordIterator> iterator(m, "_RecordIterator");
+    refuseBareInstances(iterator, "iterators come from Database.records()");
+    iterator.def("__iter__", [](RecordIterator& it) -> RecordIterator& { return it; })
         .def("__next__", &RecordIterator::next);
 
     py::class_<Database> cls(m, "Database", docs::kDatabase);
-    bindFastCalls(cls);
     // help() and repr() name the package users import, not its native part.
     cls.attr("__module__") = "varnok";
-    cls.def(py::init(&Database::open), "path"_a = py::none(), docs::kInit)
+    // pybind11 hands a method the unconstructed storage of an instance that
+    // T.__new__(T) made without __init__. So the database is opened by
+    // __new__, and no Database exists that was not opened.
+    cls.def_static(
+           "__new__",
+           [](const py::object&, const py::object& path) { return Database::open(path); }, "cls"_a,
+           "path"_a = py::none())
+        .def(
+            "__init__", [](const py::object&, const py::object&) {}, "path"_a = py::none(),
+            docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
+        // db[key], radical() and strokes() are the calls a program makes by
+        // the million: their arguments are taken as handles and read by the
+        // short paths of Arguments.h, not converted by pybind11's casters.
+        .def("__getitem__", &Database::item, "key"_a, docs::kGetItem)
+        .def(
+            "radical",
+            [](Database& db, py::handle key, py::handle source, py::handle n) {
+                return db.perCharacter(key, source, nthOf(n), true);
+            },
+            "key"_a, "source"_a = py::none(), "n"_a = 0, docs::kRadical)
+        .def(
+            "strokes",
+            [](Database& db, py::handle key, py::handle source, py::handle n) {
+                return db.perCharacter(key, source, nthOf(n), false);
+            },
+            "key"_a, "source"_a = py::none(), "n"_a = 0, docs::kStrokes)
         .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
         .def("__contains__", &Database::contains, "key"_a, docs::kContains)
         .def("__len__", &Database::size, docs::kLen)
@@ -71,6 +95,9 @@ void bindDatabase(py::module_& m) {
 
 PYBIND11_MODULE(_varnok, m) {
     m.doc() = "The native part of varnok; import varnok instead.";
+    // The build passes the project's version, the one the library and
+    // varnok-cli carry.
+    m.attr("__version__") = VARNOK_VERSION;
     varnok_python::translateModuleErrors();
     varnok_python::bindRecord(m);
     varnok_python::bindDatabase(m);

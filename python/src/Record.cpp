@@ -1,6 +1,7 @@
-// Record's attributes carry the tool's JSON field names with Python values:
-// an int code point and named tuples, where to_dict() gives the tool's JSON
-// object itself.
+// Record's attributes are the tool's JSON fields under Python's names
+// (total_strokes for totalStrokes), with Python values: an int code point and
+// named tuples. to_dict() gives the tool's JSON object itself, keys and all,
+// so that the JSON stays one format.
 #include "Record.h"
 
 #include <pybind11/stl.h>
@@ -58,8 +59,13 @@ py::object orNone(int value) {
 py::list cids(const CharacterData& data) {
     py::list glyphs;
     for (const auto& g : data.cids) {
-        glyphs.append(tupleTypes->cidGlyph(g.cid, orNone(g.radical), orNone(g.radicalFormStrokes),
-                                           orNone(g.residualStrokes), orNone(g.glyphStrokes)));
+        // The residual strokes may be negative; the glyph's sum is -1 only
+        // where the library has no values for the glyph.
+        const bool known = g.glyphStrokes >= 0;
+        glyphs.append(tupleTypes->cidGlyph(
+            g.cid, orNone(g.radical), orNone(g.radicalFormStrokes),
+            known ? py::object(py::int_(g.residualStrokes)) : py::object(py::none()),
+            orNone(g.glyphStrokes)));
     }
     return glyphs;
 }
@@ -90,8 +96,31 @@ std::string characterOf(const CharacterData& data) {
     return text.cast<std::string>();
 }
 
+// The JSON form is the record's value: two records are equal when the tool
+// would print the same object for them.
+nlohmann::ordered_json valueOf(const Record& record) {
+    return varnok_tooling::toJson(record.data);
+}
+
+py::object recordEquals(const Record& record, py::handle other) {
+    if (!py::isinstance<Record>(other)) {
+        return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+    }
+    return py::bool_(valueOf(record) == valueOf(other.cast<const Record&>()));
+}
+
+std::size_t recordHash(const Record& record) {
+    return std::hash<std::string>{}(valueOf(record).dump());
+}
+
 std::string recordRepr(const Record& record) {
-    return "<varnok.Record " + varnok_tooling::formatCodePoint(record.data.codePoint) + ">";
+    const CharacterData& data = record.data;
+    std::string text = "<varnok.Record " + varnok_tooling::formatCodePoint(data.codePoint) + " " +
+                       py::repr(py::str(characterOf(data))).cast<std::string>();
+    if (data.totalStrokes) {
+        text += " total_strokes=" + std::to_string(*data.totalStrokes);
+    }
+    return text + ">";
 }
 
 }  // namespace
@@ -138,12 +167,13 @@ py::object blockTuple(int first, int last) {
 
 void bindRecord(py::module_& module) {
     tupleTypes = new TupleTypes{
-        makeTupleType(module, "RadicalStroke", {"radical", "residualStrokes"},
+        makeTupleType(module, "RadicalStroke", {"radical", "residual_strokes"},
                       "A radical and the strokes beyond it under one radical-stroke source."),
-        makeTupleType(module, "CidGlyph",
-                      {"cid", "radical", "radicalFormStrokes", "residualStrokes", "glyphStrokes"},
-                      "A Japan1-6 glyph of the character: its CID, radical, the strokes of the "
-                      "radical's form, the residual strokes and their sum."),
+        makeTupleType(
+            module, "CidGlyph",
+            {"cid", "radical", "radical_form_strokes", "residual_strokes", "glyph_strokes"},
+            "A Japan1-6 glyph of the character: its CID, radical, the strokes of the "
+            "radical's form, the residual strokes and their sum."),
         makeTupleType(module, "HanYuPosition", {"volume", "page", "position", "virtual"},
                       "The character's place in the HanYu dictionary."),
         makeTupleType(module, "Block", {"first", "last"},
@@ -151,21 +181,24 @@ void bindRecord(py::module_& module) {
 
     py::class_<Record> record(module, "Record",
                               "What the database holds for one character; read-only.\n\n"
-                              "The attributes bear the field names of varnok-cli's JSON output, "
-                              "with Python values; to_dict() gives that JSON object itself.");
+                              "The attributes are the fields of varnok-cli's JSON output under "
+                              "Python's names, with Python values; to_dict() gives that JSON "
+                              "object itself. Records compare equal, and hash alike, when they "
+                              "hold the same values.");
+    refuseBareInstances(record, "records come from a Database: db[key], db.get(key)");
     record
         .def_property_readonly(
-            "codepoint", [](const Record& r) { return static_cast<int>(r.data.codePoint); },
+            "code_point", [](const Record& r) { return static_cast<int>(r.data.codePoint); },
             "The code point, an int.")
         .def_property_readonly(
             "character", [](const Record& r) { return characterOf(r.data); },
             "The character, a str of length 1.")
         .def_property_readonly(
-            "radicalStrokes", [](const Record& r) { return radicalStrokes(r.data); },
+            "radical_strokes", [](const Record& r) { return radicalStrokes(r.data); },
             "Radical-stroke values per source, kRSUnicode to kRSJapanese: a dict of lists of "
             "RadicalStroke (a second kRSUnicode value follows the first).")
         .def_property_readonly(
-            "totalStrokes",
+            "total_strokes",
             [](const Record& r) {
                 return r.data.totalStrokes ? py::object(py::int_(*r.data.totalStrokes))
                                            : py::object(py::none());
@@ -178,10 +211,12 @@ void bindRecord(py::module_& module) {
             "readings", [](const Record& r) { return readings(r.data); },
             "The four reading lists, kHanyuPinlu to kMandarin: a dict of lists of str.")
         .def_property_readonly(
-            "hanYu", [](const Record& r) { return hanYu(r.data); }, "The HanYuPosition, or None.")
+            "han_yu", [](const Record& r) { return hanYu(r.data); }, "The HanYuPosition, or None.")
         .def(
             "to_dict", [](const Record& r) { return toPython(varnok_tooling::toJson(r.data)); },
             "The character as varnok-cli query --json gives it, as a dict.")
+        .def("__eq__", &recordEquals, py::is_operator())
+        .def("__hash__", &recordHash)
         .def("__repr__", &recordRepr);
     record.attr("__module__") = "varnok";
 }

@@ -16,6 +16,17 @@ struct Record {
     varnok_tooling::CharacterData data;
 };
 
+// Makes cls(...) and cls.__new__(cls) raise TypeError saying how instances
+// are obtained: pybind11 would hand the methods of such an instance its
+// unconstructed storage. The module's own instances are made without
+// __new__.
+template <typename T>
+void refuseBareInstances(pybind11::class_<T>& cls, const char* how) {
+    cls.def_static("__new__", [how](const pybind11::args&, const pybind11::kwargs&) {
+        throw pybind11::type_error(how);
+    });
+}
+
 // Registers Record and the named tuples of its parts (RadicalStroke,
 // CidGlyph, HanYuPosition, Block) in the module.
 void bindRecord(pybind11::module_& module);

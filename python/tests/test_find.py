@@ -7,9 +7,9 @@ SOURCES = ["kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese"]
 
 def radical_matches(record, source, radical, strokes=None):
     if source == "kRSZefra_Japan1_6":
-        pairs = [(g.radical, g.residualStrokes) for g in record.cids]
+        pairs = [(g.radical, g.residual_strokes) for g in record.cids]
     else:
-        pairs = [(v.radical, v.residualStrokes) for v in record.radicalStrokes[source]]
+        pairs = [(v.radical, v.residual_strokes) for v in record.radical_strokes[source]]
     return any(r == radical and (strokes is None or s == strokes) for r, s in pairs)
 
 
@@ -23,8 +23,8 @@ FIND_CASES = [
     ("radical under any source", dict(radical=162, source="any"),
      lambda r: any(radical_matches(r, s, 162) for s in SOURCES + ["kRSZefra_Japan1_6"])),
     ("residual strokes alone", dict(strokes=20),
-     lambda r: any(v.residualStrokes == 20 for v in r.radicalStrokes["kRSUnicode"])),
-    ("total strokes", dict(total_strokes=5), lambda r: r.totalStrokes == 5),
+     lambda r: any(v.residual_strokes == 20 for v in r.radical_strokes["kRSUnicode"])),
+    ("total strokes", dict(total_strokes=5), lambda r: r.total_strokes == 5),
     ("a reading in any list", dict(reading="shí"),
      lambda r: any("shí" in values for values in r.readings.values())),
     ("a reading in one list", dict(reading="TSUJI", reading_list="kJapaneseKun"),
@@ -33,9 +33,9 @@ FIND_CASES = [
      lambda r: "TSUJI" in r.readings["kMandarin"]),
     ("a CID", dict(cid=8267), lambda r: any(g.cid == 8267 for g in r.cids)),
     ("conditions combine", dict(radical=162, total_strokes=5, reading="shí"),
-     lambda r: radical_matches(r, "kRSUnicode", 162) and r.totalStrokes == 5
+     lambda r: radical_matches(r, "kRSUnicode", 162) and r.total_strokes == 5
      and any("shí" in v for v in r.readings.values())),
-    ("nothing matches", dict(radical=255, strokes=200), lambda r: False),
+    ("nothing matches", dict(radical=214, strokes=99), lambda r: False),
 ]
 
 
@@ -46,7 +46,7 @@ def records(db):
 
 @pytest.mark.parametrize("description, query, keep", FIND_CASES, ids=[c[0] for c in FIND_CASES])
 def test_find_is_a_filter_over_the_iteration(db, records, description, query, keep):
-    assert db.find(**query) == [r.codepoint for r in records if keep(r)], description
+    assert db.find(**query) == [r.code_point for r in records if keep(r)], description
 
 
 @pytest.mark.parametrize(

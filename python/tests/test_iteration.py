@@ -14,7 +14,7 @@ def test_iteration_gives_each_code_point_with_data_once(db):
 
 
 def test_records_follow_the_iteration(db):
-    assert [record.codepoint for record in db.records()] == list(db)
+    assert [record.code_point for record in db.records()] == list(db)
 
 
 def test_blocks_are_the_tools(cli, db):

@@ -1,6 +1,7 @@
 """Records and the per-character methods, against the tool's JSON output."""
 
 import json
+import re
 
 import pytest
 
@@ -21,15 +22,37 @@ def test_to_dict_is_the_tools_json(db, tool_records):
         assert db[cp].to_dict() == expected, f"U+{cp:04X}"
 
 
+def json_keys(value):
+    """A named tuple as the JSON object it comes from: radical_form_strokes
+    is radicalFormStrokes there."""
+    return {re.sub(r"_(\w)", lambda m: m.group(1).upper(), k): v for k, v in value._asdict().items()}
+
+
 def test_attributes_carry_the_json_fields_as_python_values(db, sample_code_points):
-    for cp in sample_code_points:
+    for cp in sample_code_points + [0x738B]:
         record, expected = db[cp], db[cp].to_dict()
-        assert (record.codepoint, record.character) == (cp, chr(cp))
-        assert {s: [v._asdict() for v in vs] for s, vs in record.radicalStrokes.items()} == expected["radicalStrokes"]
-        assert record.totalStrokes == expected["totalStrokes"]
-        assert [g._asdict() for g in record.cids] == expected["cids"]
+        assert (record.code_point, record.character) == (cp, chr(cp))
+        assert {s: [json_keys(v) for v in vs] for s, vs in record.radical_strokes.items()} == expected["radicalStrokes"]
+        assert record.total_strokes == expected["totalStrokes"]
+        assert [json_keys(g) for g in record.cids] == expected["cids"]
         assert record.readings == expected["readings"]
-        assert (record.hanYu and record.hanYu._asdict()) == expected["hanYu"]
+        assert (record.han_yu and json_keys(record.han_yu)) == expected["hanYu"]
+
+
+def test_records_are_values(db):
+    other = varnok.Database.from_bytes(open(varnok.DEFAULT_DATABASE, "rb").read())
+    assert db["辻"] == db["辻"] == other["辻"] and hash(db["辻"]) == hash(other["辻"])
+    assert db["辻"] != db["一"] and db["辻"] != "辻"
+    assert len({db["辻"], other["辻"], db["一"]}) == 2
+    assert repr(db["辻"]) == "<varnok.Record U+8FBB '辻' total_strokes=5>"
+
+
+def test_records_come_from_a_database_only(db):
+    # An instance made otherwise would hold no record at all.
+    for kind in (varnok.Record, type(db.records())):
+        for make in (lambda: kind(), lambda: kind.__new__(kind)):
+            with pytest.raises(TypeError):
+                make()
 
 
 @pytest.mark.parametrize(
@@ -43,8 +66,8 @@ def test_attributes_carry_the_json_fields_as_python_values(db, sample_code_point
     ],
 )
 def test_keys_that_name_a_character(db, description, key):
-    assert db[key].codepoint == 0x8FBB, description
-    assert db.get(key).codepoint == 0x8FBB, description
+    assert db[key].code_point == 0x8FBB, description
+    assert db.get(key).code_point == 0x8FBB, description
     assert key in db, description
 
 
@@ -83,7 +106,7 @@ def test_a_character_without_data(db):
 
 def test_records_are_read_only(db):
     with pytest.raises(AttributeError):
-        db["辻"].totalStrokes = 3
+        db["辻"].total_strokes = 3
 
 
 def test_radical_and_strokes_follow_the_source_preference(db):
@@ -111,7 +134,7 @@ def test_radical_and_strokes_follow_the_source_preference(db):
 
 def test_radical_agrees_with_the_records(db, sample_code_points):
     for cp in sample_code_points:
-        unicode = db[cp].radicalStrokes["kRSUnicode"]
+        unicode = db[cp].radical_strokes["kRSUnicode"]
         assert db.radical(cp, "kRSUnicode") == (unicode[0].radical if unicode else None)
 
 
@@ -179,8 +202,7 @@ def test_radical_and_strokes_answers(db, description, call, expected):
     assert call(db) == expected, description
 
 
-def test_a_database_never_opened_refuses_the_fast_calls():
-    unopened = varnok.Database.__new__(varnok.Database)
-    for call in (lambda: unopened.radical("辻"), lambda: unopened.strokes("辻"), lambda: unopened["辻"]):
-        with pytest.raises(TypeError):
-            call()
+def test_a_database_made_by_new_alone_is_opened(db):
+    # Without __init__ there is still no database that was never opened.
+    made = varnok.Database.__new__(varnok.Database)
+    assert (made.radical("辻"), made["辻"], len(made)) == (24, db["辻"], len(db))

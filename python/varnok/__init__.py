@@ -15,6 +15,7 @@ import os as _os
 DEFAULT_DATABASE = _os.path.join(_os.path.dirname(__file__), "data", "unihan-17.0.bin")
 
 from ._varnok import Block, CidGlyph, Database, HanYuPosition, RadicalStroke, Record  # noqa: E402
+from ._varnok import __version__  # noqa: E402
 
 __all__ = [
     "Block",

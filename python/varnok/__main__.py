@@ -47,22 +47,22 @@ def describe(db, cp):
     def field(label, value):
         lines.append(f"  {label:<19}{value}")
 
-    for source, values in record.radicalStrokes.items():
+    for source, values in record.radical_strokes.items():
         if values:
-            field(source, "; ".join(f"radical {v.radical} + {_strokes(v.residualStrokes)}" for v in values))
+            field(source, "; ".join(f"radical {v.radical} + {_strokes(v.residual_strokes)}" for v in values))
     for i, glyph in enumerate(record.cids):
         value = f"CID {glyph.cid}"
-        if None not in (glyph.radical, glyph.radicalFormStrokes, glyph.residualStrokes):
-            value += (f": radical {glyph.radical}, form {glyph.radicalFormStrokes} + residual "
-                      f"{glyph.residualStrokes} = {_strokes(glyph.glyphStrokes)}")
+        if None not in (glyph.radical, glyph.radical_form_strokes, glyph.residual_strokes):
+            value += (f": radical {glyph.radical}, form {glyph.radical_form_strokes} + residual "
+                      f"{glyph.residual_strokes} = {_strokes(glyph.glyph_strokes)}")
         field("" if i else "kRSZefra_Japan1_6", value)
-    if record.totalStrokes is not None:
-        field("kTotalStrokes", record.totalStrokes)
+    if record.total_strokes is not None:
+        field("kTotalStrokes", record.total_strokes)
     for name, values in record.readings.items():
         if values:
             field(name, " ".join(values))
-    if record.hanYu is not None:
-        h = record.hanYu
+    if record.han_yu is not None:
+        h = record.han_yu
         field("kHanYu", f"volume {h.volume}, page {h.page}, position {h.position}"
                         + (f", virtual {h.virtual}" if h.virtual else ""))
     return "\n".join(lines) + "\n"

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "Report.h"
 #include "VarnokTooling.h"
 
 namespace {
@@ -83,12 +82,12 @@ void runExport(benchmark::State& state, bool csv) {
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string document = csv ? varnok_cli::csvHeader() : "[";
+        std::string document = csv ? tooling::csvHeader() : "[";
         for (const tooling::BlockInfo& block : database()->blocks) {
             for (std::int64_t cp = block.first; cp <= block.last; ++cp) {
                 const tooling::CharacterData data =
                     tooling::lookUpCharacter(database()->mgr, static_cast<char32_t>(cp));
-                document += csv ? varnok_cli::csvRow(data) : tooling::toJson(data).dump() + ",\n";
+                document += csv ? tooling::csvRow(data) : tooling::toJson(data).dump() + ",\n";
             }
         }
         bytes = document.size();

@@ -10,7 +10,6 @@
 
 #include "Commands.h"
 #include "Platform.h"
-#include "Report.h"
 #include "TempFiles.h"
 #include "UnihanMerge.h"
 
@@ -18,7 +17,7 @@ namespace varnok_cli {
 
 namespace fs = std::filesystem;
 using varnok_tooling::TempFile;
-using varnok_tooling::ToolingError;
+namespace tooling = varnok_tooling;
 
 namespace {
 
@@ -30,7 +29,7 @@ void refuseRepeatedInputs(const std::vector<std::string>& inputs) {
             std::error_code ec;
             if (inputs[i] == inputs[j] ||
                 fs::equivalent(fs::u8path(inputs[i]), fs::u8path(inputs[j]), ec)) {
-                throw InputError("build: " + inputs[i] + " is given twice");
+                throw tooling::ArgumentError("build: " + inputs[i] + " is given twice");
             }
         }
     }
@@ -53,7 +52,7 @@ std::vector<std::unique_ptr<LineSource>> openSources(const std::vector<std::stri
 MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSource>>& sources) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
-        throw ToolingError("build: cannot write " + path);
+        throw tooling::FileError("build: cannot write " + path);
     }
     MergeStats stats;
     try {
@@ -63,7 +62,7 @@ MergeStats mergeInto(const std::string& path, std::vector<std::unique_ptr<LineSo
         throw;
     }
     if (std::fclose(out) != 0) {
-        throw ToolingError("build: cannot write " + path);
+        throw tooling::FileError("build: cannot write " + path);
     }
     return stats;
 }
@@ -79,13 +78,13 @@ std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
 // What was read: warnings always, the counts on request.
 void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
     if (stats.longLines > 0) {
-        reportError("warning: " + withThousands(stats.longLines) + " line" +
+        reportError("warning: " + tooling::withThousands(stats.longLines) + " line" +
                     (stats.longLines == 1 ? "" : "s") +
                     " longer than 511 characters passed over: " +
                     places(stats.firstLongLines, stats.longLines));
     }
     if (stats.duplicates > 0) {
-        reportError("warning: " + withThousands(stats.duplicates) +
+        reportError("warning: " + tooling::withThousands(stats.duplicates) +
                     " line(s) repeat what an earlier input gave for their code point, kept once: " +
                     places(stats.firstDuplicates, stats.duplicates));
     }
@@ -106,7 +105,8 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
     const varnok_tooling::Database built = varnok_tooling::openDatabase(image.path());
     std::fprintf(stderr, "varnok-cli: read%s:\nblocks                %s\n%s",
                  stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
-                 withThousands(built.blocks.size()).c_str(), formatCounts(built.counts).c_str());
+                 tooling::withThousands(built.blocks.size()).c_str(),
+                 tooling::formatCounts(built.counts).c_str());
 }
 
 }  // namespace
@@ -135,17 +135,18 @@ int runBuild(const CommandLine& line) {
         stats = mergeInto(merged.path(), sources);
         sources.clear();
         if (stats.lines == 0) {
-            throw InputError(
+            throw tooling::DataError(
                 "build: the input holds no Unihan data lines (lines beginning with U+)");
         }
         if (mgr.readVarnok(merged.mutablePath()) != 0) {
-            throw ToolingError("build: cannot read the merged text " + merged.path());
+            throw tooling::FileError("build: cannot read the merged text " + merged.path());
         }
     }
     if (toStdout) {
         TempFile staged(line.listing ? ".txt" : ".bin");
         if (mgr.write(staged.mutablePath(), line.listing ? 0 : 1) != 0) {
-            throw ToolingError("build: the database exceeds the limits of the binary format");
+            throw tooling::LimitError(
+                "build: the database exceeds the limits of the binary format");
         }
         copyToStdout(staged.path());
     } else {

@@ -12,27 +12,21 @@
 
 namespace varnok_cli {
 
+namespace tooling = varnok_tooling;
+
 namespace {
 
-constexpr const char* kSourceNames[] = {"kRSUnicode", "kRSKangXi",   "kRSKanWa",
-                                        "kRSKorean",  "kRSJapanese", "kRSZefra_Japan1_6"};
+// The commands, in the order of the help, with the names people type.
+constexpr std::pair<Command, const char*> kCommandNames[] = {
+    {Command::kBuild, "build"},  {Command::kQuery, "query"}, {Command::kCid, "cid"},
+    {Command::kInfo, "info"},    {Command::kDump, "dump"},   {Command::kFind, "find"},
+    {Command::kExport, "export"}};
 
-struct Commands {
-    CLI::App* build;
-    CLI::App* query;
-    CLI::App* cid;
-    CLI::App* info;
-    CLI::App* dump;
-    CLI::App* find;
-    CLI::App* exportCommand;
-    CLI::App* help;
-};
-
-CLI::App* addCommand(CLI::App& app, const char* name, const char* description) {
-    CLI::App* command = app.add_subcommand(name, description);
+CLI::App* addCommand(CLI::App& app, Command command, const char* description) {
+    CLI::App* added = app.add_subcommand(commandName(command), description);
     // Options of the tool (--db, --json) may stand after the command too.
-    command->fallthrough();
-    return command;
+    added->fallthrough();
+    return added;
 }
 
 void describeBuild(CLI::App* build, CommandLine& line) {
@@ -56,69 +50,55 @@ void describeBuild(CLI::App* build, CommandLine& line) {
 }
 
 void describeFind(CLI::App* find, CommandLine& line) {
-    varnok_tooling::FindQuery& q = line.find;
-    find->add_option("--radical", q.radical, "radical number")->check(CLI::Range(1, 255));
-    find->add_option("--strokes", q.strokes, "residual strokes (with the radical's source)")
-        ->check(CLI::Range(-128, 255));
-    find->add_option_function<std::string>(
-            "--source",
-            [&q](const std::string& name) {
-                q.source = varnok_tooling::FindQuery::kAnySource;
-                for (int s = 0; s < 6; ++s) {
-                    if (name == kSourceNames[s]) {
-                        q.source = s;
-                    }
-                }
-            },
-            "radical-stroke source: kRSUnicode (default), kRSKangXi, kRSKanWa, kRSKorean, "
-            "kRSJapanese, kRSZefra_Japan1_6 or any")
-        ->check(CLI::IsMember({"kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese",
-                               "kRSZefra_Japan1_6", "any"}));
-    find->add_option("--total-strokes", q.totalStrokes, "total strokes")->check(CLI::Range(1, 255));
+    tooling::FindQuery& q = line.find;
+    // The tooling checks the values' ranges, the same for every front end.
+    find->add_option("--radical", q.radical, "radical number, 1 to 214");
+    find->add_option("--strokes", q.strokes,
+                     "residual strokes (with the radical's source), as Unicode gives them: "
+                     "-1 for 96.-1");
+    find->add_option("--source", line.sourceName,
+                     "radical-stroke source: " + tooling::radicalSourceNames() +
+                         " or any (default: kRSUnicode)");
+    find->add_option("--total-strokes", q.totalStrokes, "total strokes");
     find->add_option("--reading", q.reading, "a reading, exactly as the database holds it");
-    find->add_option_function<std::string>(
-            "--list",
-            [&q](const std::string& name) {
-                for (int list = 0; list < 4; ++list) {
-                    if (name == varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + list]) {
-                        q.readingList = list;
-                    }
-                }
-            },
-            "the reading list to search: kHanyuPinlu, kJapaneseKun, kJapaneseOn or kMandarin "
-            "(default: all four)")
-        ->check(CLI::IsMember({"kHanyuPinlu", "kJapaneseKun", "kJapaneseOn", "kMandarin"}));
-    find->add_option("--cid", q.cid, "a Japan1 CID")->check(CLI::Range(0, 65535));
+    find->add_option(
+        "--list", line.listName,
+        "the reading list to search: " + tooling::readingListNames() + " (default: all four)");
+    find->add_option("--cid", q.cid, "a Japan1 CID");
     find->footer(
         "The conditions combine. One line per character, or with --json an array of\n"
         "the records of 'query --json'.");
 }
 
-Commands describeCommands(CLI::App& app, CommandLine& line) {
-    Commands c{};
-    c.build =
-        addCommand(app, "build",
+const char* const kCodePointsHelp =
+    "a character, U+4E00 (or u+4e00, 0x4E00), a range U+4E00..U+4E0F, or '-' for standard "
+    "input (the default); a bare 4E00 is four characters";
+
+// The commands; returns the one that takes help's topic.
+CLI::App* describeCommands(CLI::App& app, CommandLine& line) {
+    describeBuild(
+        addCommand(app, Command::kBuild,
                    zipSupported() ? "import Unihan text files or Unihan.zip and write a database"
-                                  : "import Unihan text files and write a database");
-    describeBuild(c.build, line);
-    c.query = addCommand(app, "query", "show what the database holds for characters");
-    c.query->add_option("CHAR", line.operands,
-                        "a character, U+4E00 (or u+4e00, 0x4E00), a range U+4E00..U+4E0F, or '-' "
-                        "for standard input (the default); a bare 4E00 is four characters");
-    c.cid = addCommand(app, "cid", "show the code point of Japan1 CIDs");
-    c.cid->add_option("CID", line.operands,
-                      "a decimal CID, or '-' for standard input (the default)");
-    c.info = addCommand(app, "info", "show the database's file, version, blocks and counts");
-    c.dump = addCommand(app, "dump", "print the database as a text listing");
-    c.find = addCommand(app, "find", "list the characters with a radical, strokes, reading or CID");
-    describeFind(c.find, line);
-    c.exportCommand = addCommand(app, "export", "write the records of the database or a range");
-    c.exportCommand->add_option("--format", line.format, "json (default) or csv")
+                                  : "import Unihan text files and write a database"),
+        line);
+    addCommand(app, Command::kQuery, "show what the database holds for characters")
+        ->add_option("CHAR", line.operands, kCodePointsHelp);
+    addCommand(app, Command::kCid, "show the code point of Japan1 CIDs")
+        ->add_option("CID", line.operands,
+                     "a decimal CID, or '-' for standard input (the default)");
+    addCommand(app, Command::kInfo, "show the database's file, version, blocks and counts");
+    addCommand(app, Command::kDump, "print the database as a text listing");
+    describeFind(addCommand(app, Command::kFind,
+                            "list the characters with a radical, strokes, reading or CID"),
+                 line);
+    CLI::App* exportCommand = addCommand(
+        app, Command::kExport, "write the records with data of the database or a selection");
+    exportCommand->add_option("--format", line.format, "json (default) or csv")
         ->check(CLI::IsMember({"json", "csv"}));
-    c.exportCommand->add_option("RANGE", line.operands, "U+4E00..U+9FFF, or one code point")
-        ->expected(0, 1);
-    c.help = addCommand(app, "help", "show the help of a command ('help query')");
-    return c;
+    exportCommand->add_option("CHAR", line.operands,
+                              "what query takes: characters, U+4E00, ranges U+4E00..U+9FFF "
+                              "(default: the whole database)");
+    return app.add_subcommand("help", "show the help of a command ('help query')")->fallthrough();
 }
 
 // CLI11 names a command alone in its usage line; people type the tool's name first.
@@ -154,26 +134,16 @@ int runHelp(CLI::App& app, const std::vector<std::string>& topics) {
     return kExitFailure;
 }
 
-Command chosenCommand(const Commands& c) {
-    const std::pair<CLI::App*, Command> table[] = {
-        {c.build, Command::kBuild},         {c.query, Command::kQuery}, {c.cid, Command::kCid},
-        {c.info, Command::kInfo},           {c.dump, Command::kDump},   {c.find, Command::kFind},
-        {c.exportCommand, Command::kExport}};
-    for (const auto& [app, command] : table) {
-        if (app->parsed()) {
+Command chosenCommand(const CLI::App& app) {
+    for (const auto& [command, name] : kCommandNames) {
+        if (app.got_subcommand(name)) {
             return command;
         }
     }
     return Command::kNone;
 }
 
-}  // namespace
-
-ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::string& defaultDb) {
-    ParseOutcome outcome;
-    CommandLine& line = outcome.line;
-    CLI::App app("Command-line access to a varnok database of CJK ideograph properties.",
-                 "varnok-cli");
+void describeTool(CLI::App& app, CommandLine& line, const std::string& defaultDb) {
     // The same options on every system; a path beginning with '/' is a
     // path, not an option, on Windows too. Set before the commands inherit it.
     app.allow_windows_style_options(false);
@@ -189,9 +159,11 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
     app.footer(
         "Exit status: 0 success, 1 a character or CID without data, 2 a usage error\n"
         "or another failure (unreadable or damaged database, failed write).");
-    std::vector<std::string> helpTopics;
-    const Commands commands = describeCommands(app, line);
-    commands.help->add_option("COMMAND", helpTopics, "a command");
+}
+
+// Parses args into app; returns the status to end with when parsing ends
+// the run (help, version, a usage error).
+std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>& args) {
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     } catch (const CLI::CallForHelp&) {
@@ -201,40 +173,72 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::s
             shown = command;
         }
         writeOut(helpOf(*shown));
-        outcome.exitNow = kExitSuccess;
-        return outcome;
+        return kExitSuccess;
     } catch (const CLI::CallForVersion& e) {
         writeOut(std::string(e.what()) + "\n");
-        outcome.exitNow = kExitSuccess;
-        return outcome;
+        return kExitSuccess;
     } catch (const CLI::ParseError& e) {
         // A word where the command should stand is an unknown command.
         const std::vector<std::string> extra = app.remaining();
         const bool noCommand = app.get_subcommands().empty() && !extra.empty() &&
                                !extra.front().empty() && extra.front()[0] != '-';
-        const std::string message =
-            noCommand ? "unknown command '" + extra.front() + "'" : std::string(e.what());
-        reportError(message + "\nTry 'varnok-cli --help'.");
-        outcome.exitNow = kExitFailure;
+        reportError(noCommand ? "unknown command '" + extra.front() + "'" : std::string(e.what()));
+        reportHelpHint(chosenCommand(app));
+        return kExitFailure;
+    }
+    return std::nullopt;
+}
+
+// The find query completed from the names given and checked, before any
+// database is opened. Throws ArgumentError.
+void completeFind(CommandLine& line) {
+    if (line.sourceName) {
+        line.find.source = tooling::findSourceNamed(*line.sourceName);
+    }
+    if (line.listName) {
+        line.find.readingList = tooling::readingListNamed(*line.listName);
+    }
+    tooling::checkFindQuery(line.find);
+}
+
+}  // namespace
+
+std::string commandName(Command command) {
+    for (const auto& [listed, name] : kCommandNames) {
+        if (listed == command) {
+            return name;
+        }
+    }
+    return "";
+}
+
+ParseOutcome parseCommandLine(const std::vector<std::string>& args, const std::string& defaultDb) {
+    ParseOutcome outcome;
+    CommandLine& line = outcome.line;
+    CLI::App app("Command-line access to a varnok database of CJK ideograph properties.",
+                 "varnok-cli");
+    describeTool(app, line, defaultDb);
+    std::vector<std::string> helpTopics;
+    describeCommands(app, line)->add_option("COMMAND", helpTopics, "a command");
+    outcome.exitNow = parseArguments(app, args);
+    if (outcome.exitNow) {
         return outcome;
     }
-    if (commands.help->parsed()) {
+    if (app.got_subcommand("help")) {
         outcome.exitNow = runHelp(app, helpTopics);
         return outcome;
     }
-    line.command = chosenCommand(commands);
-    const varnok_tooling::FindQuery& q = line.find;
-    if (line.command == Command::kFind && !q.radical && !q.strokes && !q.totalStrokes &&
-        !q.reading && !q.cid) {
-        reportError(
-            "find: give at least one of --radical, --strokes, --total-strokes, --reading, "
-            "--cid\nTry 'varnok-cli find --help'.");
-        outcome.exitNow = kExitFailure;
-        return outcome;
-    }
+    line.command = chosenCommand(app);
     if (line.command == Command::kNone) {
-        reportError("no command given\nTry 'varnok-cli --help'.");
+        reportError("no command given");
+        reportHelpHint(Command::kNone);
         outcome.exitNow = kExitFailure;
+    } else if (line.command == Command::kFind) {
+        try {
+            completeFind(line);
+        } catch (const tooling::ArgumentError& e) {
+            outcome.exitNow = reportFailure(e, line.command);
+        }
     }
     return outcome;
 }

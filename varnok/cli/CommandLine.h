@@ -23,8 +23,10 @@ struct CommandLine {
     bool verbose = false;
     // build inputs; query, cid and export operands
     std::vector<std::string> operands;
-    // find
+    // find; --source and --list are named here and set in find once parsed
     varnok_tooling::FindQuery find;
+    std::optional<std::string> sourceName;
+    std::optional<std::string> listName;
     // export
     std::string format = "json";
 };
@@ -46,6 +48,9 @@ struct ParseOutcome {
     std::optional<int> exitNow;
     CommandLine line;
 };
+
+// The command's name as typed ("query"), "" for Command::kNone.
+std::string commandName(Command command);
 
 // Parses the arguments after the program's name. defaultDb is shown as the
 // default of --db.

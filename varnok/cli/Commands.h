@@ -18,9 +18,19 @@ std::string bundledDatabasePath(const std::string& exePath);
 std::string chosenDatabasePath(const CommandLine& line, const std::string& exePath);
 
 // Runs an accepted command line; messages go to standard error prefixed
-// with "varnok-cli: ". Throws ToolingError and UsageError for the caller
-// to report.
+// with "varnok-cli: ". Throws ToolingError for the caller to report.
 int runCommand(const CommandLine& line, const std::string& exePath);
+
+// The exit status of each kind of failure: the one place that maps them.
+int exitStatusFor(varnok_tooling::ErrorKind kind);
+
+// Reports a failure of command (and, for a malformed argument, where its
+// help is) and returns the exit status of its kind.
+int reportFailure(const varnok_tooling::ToolingError& error, Command command);
+
+// "Try 'varnok-cli query --help'." for command (the tool's own help for
+// Command::kNone).
+void reportHelpHint(Command command);
 
 // build: merges and imports the inputs and writes the database.
 int runBuild(const CommandLine& line);
@@ -30,12 +40,12 @@ int runBuild(const CommandLine& line);
 // that no handler on the way reports it.
 struct OutputClosed {};
 
-// Writes text to standard output; throws ToolingError when it cannot, and
+// Writes text to standard output; throws FileError when it cannot, and
 // OutputClosed.
 void writeOut(const std::string& text);
-// Copies a file to standard output, byte for byte; throws ToolingError.
+// Copies a file to standard output, byte for byte; throws FileError.
 void copyToStdout(const std::string& path);
-// Flushes standard output; throws ToolingError when the output failed.
+// Flushes standard output; throws FileError when the output failed.
 void finishOut();
 
 // Prints "varnok-cli: " and message to standard error.

@@ -7,7 +7,6 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
-#include "Operands.h"
 #include "Platform.h"
 
 using namespace varnok_cli;
@@ -15,10 +14,12 @@ using namespace varnok_cli;
 int main(int argc, char** argv) {
     removeTempFilesOnSignals();
     setUpStandardStreams();
+    Command command = Command::kNone;
     try {
         const std::vector<std::string> args = commandLineArguments(argc, argv);
         const std::string exePath = executablePath(argc > 0 ? argv[0] : nullptr);
         const ParseOutcome parsed = parseCommandLine(args, bundledDatabasePath(exePath));
+        command = parsed.line.command;
         if (parsed.exitNow) {
             finishOut();
             return *parsed.exitNow;
@@ -28,9 +29,8 @@ int main(int argc, char** argv) {
         return kExitOutputClosed;
     } catch (const std::bad_alloc&) {
         reportError("out of memory");
-    } catch (const UsageError& e) {
-        reportError(e.what());
-        std::fprintf(stderr, "Try 'varnok-cli --help'.\n");
+    } catch (const varnok_tooling::ToolingError& e) {
+        return reportFailure(e, command);
     } catch (const std::exception& e) {
         reportError(e.what());
     }

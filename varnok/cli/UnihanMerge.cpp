@@ -22,7 +22,7 @@ class FileLineSource : public LineSource {
     std::size_t readSome(char* buffer, std::size_t size) override {
         const std::size_t got = std::fread(buffer, 1, size, file_);
         if (got == 0 && std::ferror(file_)) {
-            throw InputError("cannot read " + name() + ": " + std::strerror(errno));
+            throw varnok_tooling::FileError("cannot read " + name() + ": " + std::strerror(errno));
         }
         return got;
     }
@@ -44,18 +44,18 @@ struct Cursor {
     // in an archive member may be the work of a damaged archive: the
     // member's own fault is the one to report then.
     void advance() {
-        try {
-            while (source->nextLine(line)) {
-                if (check.accept(line, cp)) {
-                    return;
-                }
-                ++skipped;
+        while (source->nextLine(line)) {
+            bool dataLine = false;
+            try {
+                dataLine = check.accept(line, cp);
+            } catch (const varnok_tooling::DataError&) {
+                source->readToEndForFaults();
+                throw;
             }
-        } catch (const InputError&) {
-            throw;
-        } catch (const varnok_tooling::ToolingError& e) {
-            source->readToEndForFaults();
-            throw InputError(e.what());
+            if (dataLine) {
+                return;
+            }
+            ++skipped;
         }
         atEnd = true;
     }
@@ -124,7 +124,7 @@ bool LineSource::nextLine(std::string& line) {
 std::unique_ptr<LineSource> openFileSource(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        throw InputError("cannot open " + path + ": " + std::strerror(errno));
+        throw varnok_tooling::FileError("cannot open " + path + ": " + std::strerror(errno));
     }
     return std::make_unique<FileLineSource>(path, file);
 }

@@ -19,12 +19,6 @@
 
 namespace varnok_cli {
 
-// A file or archive that cannot be opened, read or merged; the message names it.
-class InputError : public varnok_tooling::ToolingError {
-  public:
-    using varnok_tooling::ToolingError::ToolingError;
-};
-
 // A stream of text lines read through a fixed buffer.
 class LineSource {
   public:
@@ -34,14 +28,14 @@ class LineSource {
 
     // Reads the next line, without its line feed, into line; false at the
     // end of the input. A last line without a line feed is still a line.
-    // Throws InputError when reading fails.
+    // Throws FileError when reading fails, DataError for a damaged archive.
     bool nextLine(std::string& line);
 
     // Name for messages ("Unihan.zip:Unihan_Readings.txt").
     const std::string& name() const { return name_; }
     // Number of the line last returned, from 1.
     std::uint64_t lineNumber() const { return lineNumber_; }
-    // Reads what is left and throws InputError if the container reports a
+    // Reads what is left and throws DataError if the container reports a
     // fault on the way (a zip member's CRC or inflate error), which then
     // explains whatever odd lines were read before it.
     virtual void readToEndForFaults() {}
@@ -54,7 +48,7 @@ class LineSource {
 
   protected:
     explicit LineSource(std::string name);
-    // Reads up to size bytes into buffer; 0 at the end. Throws InputError.
+    // Reads up to size bytes into buffer; 0 at the end. Throws FileError or DataError.
     virtual std::size_t readSome(char* buffer, std::size_t size) = 0;
 
   private:
@@ -66,7 +60,7 @@ class LineSource {
     bool atEnd_ = false;
 };
 
-// A plain file. Throws InputError when it cannot be opened.
+// A plain file. Throws FileError when it cannot be opened.
 std::unique_ptr<LineSource> openFileSource(const std::string& path);
 
 // True when the file starts like a zip archive.
@@ -77,7 +71,7 @@ bool zipSupported();
 
 // One source per .txt member of a zip archive, in the order of their names,
 // all open at once (the archive is closed with the last of them). Throws
-// InputError when the archive cannot be read or holds no .txt member.
+// FileError or DataError when the archive cannot be read or holds no .txt member.
 std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path);
 
 // A line passed over, by its place.
@@ -103,7 +97,7 @@ struct MergeStats {
 // those of earlier sources first, each source's in its own order. Other
 // lines are dropped; a line that an earlier source gave for the same code
 // point is kept once. Each source passes the one check of Unicode text (its
-// Japan1-6 field renamed, its code points ascending). Throws InputError
+// Japan1-6 field renamed, its code points ascending). Throws DataError
 // when a source's code points descend (its lines would otherwise be
 // silently misplaced) or reading fails, and std::runtime_error when
 // writing fails.

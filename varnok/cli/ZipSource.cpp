@@ -25,7 +25,7 @@ class Archive {
             zip_error_init_with_code(&error, code);
             const std::string message = zip_error_strerror(&error);
             zip_error_fini(&error);
-            throw InputError("cannot read the zip archive " + path + ": " + message);
+            throw varnok_tooling::FileError("cannot read the zip archive " + path + ": " + message);
         }
     }
     ~Archive() { zip_discard(archive_); }  // read-only: nothing to write back
@@ -46,7 +46,8 @@ class ZipMemberSource : public LineSource {
         : LineSource(archive->path() + ":" + name), archive_(std::move(archive)) {
         file_ = zip_fopen_index(archive_->get(), index, 0);
         if (file_ == nullptr) {
-            throw InputError("cannot read " + this->name() + ": " + zip_strerror(archive_->get()));
+            throw varnok_tooling::FileError("cannot read " + this->name() + ": " +
+                                            zip_strerror(archive_->get()));
         }
     }
     ~ZipMemberSource() override { zip_fclose(file_); }
@@ -61,8 +62,8 @@ class ZipMemberSource : public LineSource {
     std::size_t readSome(char* buffer, std::size_t size) override {
         const zip_int64_t got = zip_fread(file_, buffer, size);
         if (got < 0) {
-            throw InputError("the zip archive is damaged: cannot read " + name() + ": " +
-                             zip_file_strerror(file_));
+            throw varnok_tooling::DataError("the zip archive is damaged: cannot read " + name() +
+                                            ": " + zip_file_strerror(file_));
         }
         return static_cast<std::size_t>(got);
     }
@@ -112,7 +113,7 @@ std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path)
         }
     }
     if (members.empty()) {
-        throw InputError("the zip archive " + path + " holds no .txt file");
+        throw varnok_tooling::DataError("the zip archive " + path + " holds no .txt file");
     }
     std::sort(members.begin(), members.end(),
               [](const Member& a, const Member& b) { return a.name < b.name; });
@@ -134,9 +135,10 @@ bool zipSupported() {
 }
 
 std::vector<std::unique_ptr<LineSource>> openZipSources(const std::string& path) {
-    throw InputError(path +
-                     " is a zip archive, and this varnok-cli was built without zip support "
-                     "(libzip); unpack it and give its .txt files instead");
+    throw varnok_tooling::ArgumentError(
+        path +
+        " is a zip archive, and this varnok-cli was built without zip support "
+        "(libzip); unpack it and give its .txt files instead");
 }
 
 }  // namespace varnok_cli

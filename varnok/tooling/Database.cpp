@@ -7,10 +7,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "Database.h"
 #include "ImageCheck.h"
 #include "TempFiles.h"
+#include "ToolingErrors.h"
 #include "UnihanText.h"
-#include "VarnokTooling.h"
 
 namespace varnok_tooling {
 
@@ -24,7 +25,7 @@ namespace {
 std::vector<unsigned char> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
+        throw FileError("cannot open the database " + path + ": " + std::strerror(errno));
     }
     // Read in large pieces; the size the system states is only a hint for
     // the first reservation, since a device or a growing file may differ.
@@ -39,13 +40,13 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
         bytes.insert(bytes.end(), piece, piece + in.gcount());
     }
     if (in.bad()) {
-        throw DatabaseError("cannot read the database " + path);
+        throw FileError("cannot read the database " + path);
     }
     return bytes;
 }
 
 void notADatabase(const std::string& path) {
-    throw DatabaseError("not a varnok database or Unihan text: " + path);
+    throw DataError("not a varnok database or Unihan text: " + path);
 }
 
 // The first bytes decide the form: the binary magic, text, or neither (a
@@ -69,14 +70,14 @@ void requireReadableFile(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(fs::u8path(path), ec);
     if (!fs::exists(status)) {
-        throw DatabaseError("cannot open the database " + path + ": no such file");
+        throw FileError("cannot open the database " + path + ": no such file");
     }
     if (fs::is_directory(status)) {
-        throw DatabaseError("cannot open the database " + path + ": it is a directory");
+        throw FileError("cannot open the database " + path + ": it is a directory");
     }
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
-        throw DatabaseError("cannot open the database " + path + ": " + std::strerror(errno));
+        throw FileError("cannot open the database " + path + ": " + std::strerror(errno));
     }
 }
 
@@ -101,12 +102,12 @@ UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
         if (check.accept(line, cp)) {
             line += '\n';
             if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-                throw DatabaseError("cannot write a temporary copy of " + path);
+                throw FileError("cannot write a temporary copy of " + path);
             }
         }
     }
     if (in.bad()) {
-        throw DatabaseError("cannot read the database " + path);
+        throw FileError("cannot read the database " + path);
     }
     return check;
 }
@@ -115,39 +116,36 @@ void openText(Database& db, const std::string& path) {
     TempFile checked(".txt");
     std::FILE* out = std::fopen(checked.path().c_str(), "wb");
     if (out == nullptr) {
-        throw DatabaseError("cannot write " + checked.path());
+        throw FileError("cannot write " + checked.path());
     }
     UnihanLineCheck check("");
     try {
         check = copyCheckedText(path, out);
-    } catch (const DatabaseError&) {
+    } catch (const ToolingError&) {
         std::fclose(out);
         throw;
-    } catch (const ToolingError& e) {
-        std::fclose(out);
-        throw DatabaseError(e.what());
     }
     if (std::fclose(out) != 0) {
-        throw DatabaseError("cannot write " + checked.path());
+        throw FileError("cannot write " + checked.path());
     }
     if (check.dataLines() == 0) {
         notADatabase(path);
     }
     if (db.mgr.readVarnok(checked.mutablePath()) != 0) {
-        throw DatabaseError("cannot read the database " + path);
+        throw FileError("cannot read the database " + path);
     }
     db.unicodeVersion = check.unicodeVersion();
     // The binary form states blocks, list lengths and the version pair,
     // which the queries cannot tell exactly.
     TempFile image(".bin");
     if (db.mgr.write(image.mutablePath(), 1) != 0) {
-        throw DatabaseError(path + " exceeds the limits of the binary format");
+        throw LimitError(path + " exceeds the limits of the binary format");
     }
     const std::vector<unsigned char> bytes = readWholeFile(image.path());
     ImageSummary summary;
     const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
     if (!fault.empty()) {
-        throw DatabaseError("the text database " + path + " gives a damaged image " + fault);
+        throw DataError("the text database " + path + " gives a damaged image " + fault);
     }
     takeSummary(db, summary);
 }
@@ -156,7 +154,7 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     ImageSummary summary;
     const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
     if (!fault.empty()) {
-        throw DatabaseError("the binary database " + db.path + " is damaged " + fault);
+        throw DataError("the binary database " + db.path + " is damaged " + fault);
     }
     // The check bounds the image far below 4 GiB: at most 32,767 blocks of
     // at most 65,535 entries of bounded size.
@@ -164,7 +162,7 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     if (db.mgr.readVarnokBinaryBuf(reinterpret_cast<char*>(bytes.data()), size) !=
             static_cast<int>(size) ||
         !db.mgr.IsValid()) {
-        throw DatabaseError("the binary database " + db.path + " cannot be loaded");
+        throw DataError("the binary database " + db.path + " cannot be loaded");
     }
     db.binary = true;
     takeSummary(db, summary);
@@ -193,7 +191,7 @@ Database openDatabaseImage(const void* data, std::size_t size, const std::string
         notADatabase(name);
     }
     if (size > 0x7FFFFFFF) {
-        throw DatabaseError("the binary database " + name + " is damaged: it is too large");
+        throw DataError("the binary database " + name + " is damaged: it is too large");
     }
     std::vector<unsigned char> bytes(begin, begin + size);
     loadImage(db, bytes);
@@ -205,14 +203,19 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
     for (const std::string& input : inputs) {
         std::error_code ec;
         if (fs::equivalent(fs::u8path(target), fs::u8path(input), ec)) {
-            throw ToolingError("the output " + target + " is also an input (" + input + ")");
+            throw ArgumentError("the output " + target + " is also an input (" + input + ")");
         }
     }
     TempFile staged = TempFile::besideTarget(target);
     if (mgr.write(staged.mutablePath(), binary ? 1 : 0) != 0) {
-        throw ToolingError(
-            "cannot write " + target +
-            (binary ? ": the database exceeds the limits of the binary format" : std::string()));
+        // The writer refuses what the binary format cannot hold before it
+        // opens the file, which then stays empty.
+        std::error_code ec;
+        if (binary && fs::file_size(fs::u8path(staged.path()), ec) == 0 && !ec) {
+            throw LimitError("cannot write " + target +
+                             ": the database exceeds the limits of the binary format");
+        }
+        throw FileError("cannot write " + target);
     }
     staged.renameTo(target);
 }

@@ -1,6 +1,9 @@
 // The reverse lookup: every code point of the database's blocks, asked
 // through the public queries.
-#include "VarnokTooling.h"
+#include "Find.h"
+
+#include "CharacterData.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -24,10 +27,10 @@ bool matchesRadical(norvane::VarnokMgr& mgr, int cp, int source, const FindQuery
         if (!query.strokes) {
             return true;
         }
-        const int strokes = source == norvane::kRSZefra_Japan1_6
-                                ? mgr.totalZefraStrokes(cp, n) - mgr.stroke(cp, s, n)
-                                : mgr.stroke(cp, s, n);
-        if (strokes == *query.strokes) {
+        const int storedByte = source == norvane::kRSZefra_Japan1_6
+                                   ? mgr.totalZefraStrokes(cp, n) - mgr.stroke(cp, s, n)
+                                   : mgr.stroke(cp, s, n);
+        if (signedStrokes(storedByte) == *query.strokes) {
             return true;
         }
     }
@@ -72,9 +75,41 @@ bool matchesCid(norvane::VarnokMgr& mgr, int cp, int cid) {
     return false;
 }
 
+void requireWithin(const std::optional<int>& value, const char* what, int low, int high) {
+    if (value && (*value < low || *value > high)) {
+        throw ArgumentError(std::string(what) + " " + std::to_string(*value) +
+                            " is out of range (" + std::to_string(low) + " to " +
+                            std::to_string(high) + ")");
+    }
+}
+
 }  // namespace
 
+int findSourceNamed(const std::string& name) {
+    return name == "any" ? FindQuery::kAnySource : radicalSourceNamed(name);
+}
+
+void checkFindQuery(const FindQuery& query) {
+    if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
+        throw ArgumentError(
+            "find: give at least one of radical, strokes, total strokes, reading, CID");
+    }
+    // The ranges of Unicode's own values: 214 radicals, residual strokes
+    // as the import keeps them (a signed byte), total strokes in a byte.
+    requireWithin(query.radical, "radical", 1, 214);
+    requireWithin(query.strokes, "residual strokes", -128, 127);
+    requireWithin(query.totalStrokes, "total strokes", 1, 255);
+    requireWithin(query.cid, "CID", 0, 65535);
+    requireWithin(query.readingList, "reading list", 0, kReadingLists - 1);
+    if (query.source != FindQuery::kAnySource &&
+        (query.source < norvane::kRSUnicode || query.source > norvane::kRSZefra_Japan1_6)) {
+        throw ArgumentError("radical-stroke source " + std::to_string(query.source) +
+                            " is out of range (0 to 5, or any)");
+    }
+}
+
 std::vector<char32_t> find(Database& db, const FindQuery& query) {
+    checkFindQuery(query);
     std::vector<char32_t> found;
     std::vector<std::string> scratch;
     const bool byRadical = query.radical || query.strokes;

@@ -98,8 +98,8 @@ TempFile::TempFile(const char* suffix) {
     fs::path dir = fs::temp_directory_path(ec);
     const std::string folder = ec ? "." : dir.string();
     if (const int error = create(folder, "varnok-", suffix)) {
-        throw ToolingError("cannot create a temporary file in " + folder + ": " +
-                           std::strerror(error));
+        throw FileError("cannot create a temporary file in " + folder + ": " +
+                        std::strerror(error));
     }
 }
 
@@ -111,13 +111,13 @@ TempFile TempFile::besideTarget(const std::string& target) {
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        throw ToolingError("cannot write " + target + ": the folder " + folder.string() +
-                           (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
+        throw FileError("cannot write " + target + ": the folder " + folder.string() +
+                        (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
     }
     TempFile file;
     if (const int error =
             file.create(folder.string(), "." + path.filename().string() + ".", ".tmp")) {
-        throw ToolingError("cannot write " + target + ": " + std::strerror(error));
+        throw FileError("cannot write " + target + ": " + std::strerror(error));
     }
     return file;
 }
@@ -145,7 +145,7 @@ void TempFile::renameTo(const std::string& target) {
         fs::rename(path_, target, ec);
     }
     if (ec) {
-        throw ToolingError("cannot write " + target + ": " + ec.message());
+        throw FileError("cannot write " + target + ": " + ec.message());
     }
     path_.clear();
     unregisterPath(slot_);

@@ -15,7 +15,7 @@ class TempFile {
     // A file in the system's temporary folder.
     explicit TempFile(const char* suffix);
     // A file beside target, so that renaming it onto target stays within
-    // one file system. Throws ToolingError when the folder is missing or
+    // one file system. Throws FileError when the folder is missing or
     // not writable.
     static TempFile besideTarget(const std::string& target);
     ~TempFile();
@@ -28,7 +28,7 @@ class TempFile {
     // The path as the library's char* parameters want it.
     char* mutablePath() { return &path_[0]; }
     // Renames the file onto target; afterwards it is no longer removed.
-    // Throws ToolingError.
+    // Throws FileError.
     void renameTo(const std::string& target);
 
   private:

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "VarnokTooling.h"
+#include "Properties.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -117,9 +118,9 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
         return false;
     }
     if (dataLines_ > 0 && cp < previous_) {
-        throw ToolingError(name_ + ", line " + std::to_string(lineNumber_) + ": " +
-                           hexCodePoint(cp) + " follows " + hexCodePoint(previous_) +
-                           "; the lines must ascend by code point");
+        throw DataError(name_ + ", line " + std::to_string(lineNumber_) + ": " + hexCodePoint(cp) +
+                        " follows " + hexCodePoint(previous_) +
+                        "; the lines must ascend by code point");
     }
     previous_ = cp;
     ++dataLines_;

@@ -29,10 +29,11 @@ class UnihanLineCheck {
     explicit UnihanLineCheck(std::string name) : name_(std::move(name)) {}
 
     // Examines the next line (without its line feed), the first without a
-    // leading byte order mark. A data line gives true, with its code point
-    // in cp; any other line false (a comment before the first data line may
-    // state the Unicode version). Throws ToolingError, naming the file and
-    // line, when the code point is below the previous one.
+    // leading byte order mark. A data line gives
+    // true, with its code point in cp; any other line false (a comment
+    // before the first data line may state the Unicode version). Throws
+    // DataError, naming the file and line, when the code point is below
+    // the previous one.
     bool accept(std::string& line, std::uint64_t& cp);
 
     const std::string& name() const { return name_; }

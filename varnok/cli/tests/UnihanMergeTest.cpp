@@ -103,12 +103,12 @@ TEST(UnihanMerge, DescendingCodePointsAreRefusedWithFileAndLine) {
     try {
         merge({"U+1\ta\n", "U+5\tb\n# c\nU+6\tb\nU+4\tb\n"});
         FAIL() << "no error";
-    } catch (const InputError& e) {
+    } catch (const varnok_tooling::DataError& e) {
         EXPECT_STREQ(e.what(),
                      "in1, line 4: U+0004 follows U+0006; the lines must ascend by code point");
     }
     // A code point that comes back after another one is descending too.
-    EXPECT_THROW(merge({"U+1\ta\nU+2\ta\nU+1\ta\n"}), InputError);
+    EXPECT_THROW(merge({"U+1\ta\nU+2\ta\nU+1\ta\n"}), varnok_tooling::DataError);
 }
 
 TEST(UnihanMerge, ALineAnEarlierInputGaveIsKeptOnceAndCounted) {
@@ -147,6 +147,6 @@ TEST(UnihanMerge, DataLineCodePoint) {
 }
 
 TEST(UnihanMerge, FileSourceReportsAMissingFile) {
-    EXPECT_THROW(openFileSource("/nonexistent/dir/Unihan_Readings.txt"), InputError);
+    EXPECT_THROW(openFileSource("/nonexistent/dir/Unihan_Readings.txt"), varnok_tooling::FileError);
     EXPECT_FALSE(looksLikeZip("/nonexistent/dir/Unihan.zip"));
 }

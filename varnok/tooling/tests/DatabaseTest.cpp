@@ -1,6 +1,6 @@
-// What the Python module meets of varnok_tooling and the tool does not
-// show: images in memory, the record of a code point without data, and
-// the safe writer's refusals.
+// Opening and writing databases, and find, as every front end meets them:
+// images in memory, each kind of failure as its own type, and the safe
+// writer's refusals.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -41,12 +41,42 @@ TEST_P(OpenImage, LoadsOrNamesTheFault) {
         EXPECT_EQ(db.counts.codePoints, db.counts.records);
         EXPECT_EQ(db.mgr.radix(static_cast<int>(db.blocks.front().first), norvane::kRSUnicode, 0),
                   1);
-    } catch (const tooling::DatabaseError& e) {
+    } catch (const tooling::DataError& e) {
         EXPECT_STREQ(e.what(), c.error);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenImage, testing::ValuesIn(kImageCases), DescriptionName());
+
+TEST(Tooling, EachKindOfFailureHasItsOwnType) {
+    TempDir dir;
+    writeFile(dir.file("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_THROW(tooling::openDatabase(dir.file("missing.bin")), tooling::FileError);
+    EXPECT_THROW(tooling::openDatabase(dir.path().string()), tooling::FileError);
+    EXPECT_THROW(tooling::openDatabase(dir.file("passwd")), tooling::DataError);
+    EXPECT_THROW(tooling::codePointRangesOf("U+110000"), tooling::ArgumentError);
+    try {
+        tooling::openDatabase(dir.file("missing.bin"));
+    } catch (const tooling::ToolingError& e) {
+        EXPECT_EQ(e.kind(), tooling::ErrorKind::kFile);
+    }
+}
+
+TEST(Tooling, FindChecksItsQuery) {
+    const std::string image = ImageBuilder().header(1).block(0x4E00, 1).image();
+    tooling::Database db = tooling::openDatabaseImage(image.data(), image.size(), "mem");
+    tooling::FindQuery query;
+    EXPECT_THROW(tooling::find(db, query), tooling::ArgumentError);  // no condition
+    for (const auto& [radical, strokes] : {std::pair{0, 0}, {215, 0}, {1, 128}, {1, -129}}) {
+        query.radical = radical;
+        query.strokes = strokes;
+        EXPECT_THROW(tooling::find(db, query), tooling::ArgumentError) << radical << " " << strokes;
+    }
+    EXPECT_EQ(tooling::findSourceNamed("any"), tooling::FindQuery::kAnySource);
+    EXPECT_EQ(tooling::findSourceNamed("kRSZefra_Japan1_6"), norvane::kRSZefra_Japan1_6);
+    EXPECT_THROW(tooling::findSourceNamed("kRSNone"), tooling::ArgumentError);
+    EXPECT_THROW(tooling::readingListNamed("kDefinition"), tooling::ArgumentError);
+}
 
 TEST(Tooling, FindCombinesItsConditions) {
     const std::string image = ImageBuilder().header(1).block(0x4E00, 3).image();
@@ -69,9 +99,9 @@ TEST(Tooling, WriterRefusesAnInputAndLeavesNoPartialFile) {
     tooling::writeDatabaseFile(db.mgr, target, true);
     EXPECT_EQ(readFile(target), image);
     EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, target, false, {target}),
-                 tooling::ToolingError);
+                 tooling::ArgumentError);
     EXPECT_THROW(tooling::writeDatabaseFile(db.mgr, dir.file("no/db.bin"), true),
-                 tooling::ToolingError);
+                 tooling::FileError);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"db.bin"});
     EXPECT_EQ(readFile(target), image);
 }

@@ -1,0 +1,241 @@
+// varnok for JavaScript: the varnok library and its tool library compiled
+// to WebAssembly, with the Unicode 17.0 database inside. One ES module for
+// Node and the browser.
+//
+// What the records hold, how find() searches and what the error messages
+// say all come from the compiled tool library; this file only adapts them
+// to JavaScript (code points from characters, undefined for "no value",
+// Error subclasses, an iterator).
+import createVarnokModule from './dist/varnok-wasm.js';
+
+const inNode = typeof process === 'object' && typeof process.versions?.node === 'string';
+const DEFAULT_DATABASE = 'unihan-17.0.bin';
+
+/** The base of every error the package throws. */
+export class VarnokError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = new.target.name;
+  }
+}
+
+/** The bytes are not a varnok database, or a damaged one. */
+export class DatabaseError extends VarnokError {}
+
+/** An argument the package cannot take: a malformed code point, a value out of range. */
+export class InvalidArgumentError extends VarnokError {}
+
+// The radical-stroke sources and reading lists by their field names, as the
+// library numbers them.
+const SOURCES = ['kRSUnicode', 'kRSKangXi', 'kRSKanWa', 'kRSKorean', 'kRSJapanese',
+  'kRSZefra_Japan1_6'];
+
+let modulePromise;
+
+// The WebAssembly module, instantiated once per page or process.
+function loadModule() {
+  modulePromise ??= (async () => {
+    const options = {};
+    if (inNode) {
+      // Under Node the loader would fetch() a file path: hand it the bytes.
+      const { readFile } = await import('node:fs/promises');
+      options.wasmBinary = await readFile(new URL('./dist/varnok-wasm.wasm', import.meta.url));
+    } else {
+      options.locateFile = (file) => new URL(`./dist/${file}`, import.meta.url).href;
+    }
+    const module = await createVarnokModule(options);
+    module.registerErrors(DatabaseError, InvalidArgumentError);
+    return module;
+  })();
+  return modulePromise;
+}
+
+function fail(result) {
+  if (result instanceof VarnokError) {
+    throw result;
+  }
+  return result;
+}
+
+// The code point a caller means: a number, a string of one character, or
+// one code point in notation ('U+8FBB', 'u+8fbb', '0x8FBB').
+function codePointOf(module, ch) {
+  if (typeof ch === 'number') {
+    if (Number.isInteger(ch) && ch >= 0 && ch <= 0x10ffff) {
+      return ch;
+    }
+    throw new InvalidArgumentError(`code point ${ch} out of range (0 to 0x10FFFF)`);
+  }
+  if (typeof ch === 'string') {
+    const cp = ch.codePointAt(0);
+    if (cp !== undefined && ch.length === (cp > 0xffff ? 2 : 1)) {
+      return cp;
+    }
+    return fail(module.codePointOf(ch));
+  }
+  throw new InvalidArgumentError(`expected a character, a code point number or U+XXXX, not ${typeof ch}`);
+}
+
+function sourceNumber(source) {
+  if (source === undefined) {
+    return -1;
+  }
+  const number = SOURCES.indexOf(source);
+  if (number < 0) {
+    throw new InvalidArgumentError(`source: ${source} not in {${SOURCES.join(', ')}}`);
+  }
+  return number;
+}
+
+function entryNumber(n) {
+  if (n === undefined) {
+    return 0;
+  }
+  if (!Number.isInteger(n) || n < 0) {
+    throw new InvalidArgumentError(`n: ${n} is not a whole number from 0`);
+  }
+  return n;
+}
+
+function orUndefined(value) {
+  return value < 0 ? undefined : value;
+}
+
+// The native side of a Database nobody closed is freed when it is collected.
+const unclosed = new FinalizationRegistry((native) => native.delete());
+
+/** A varnok database loaded into WebAssembly memory. */
+export class Database {
+  #module;
+  #native;
+
+  constructor(module, native) {
+    this.#module = module;
+    this.#native = native;
+    unclosed.register(this, native, this);
+  }
+
+  /**
+   * Opens a binary database held in memory (a Uint8Array, copied from).
+   * Throws DatabaseError for bytes that are not a database or a damaged one.
+   */
+  static async fromBytes(bytes, name = 'the given bytes') {
+    if (!(bytes instanceof Uint8Array)) {
+      throw new InvalidArgumentError('fromBytes takes a Uint8Array');
+    }
+    const module = await loadModule();
+    const native = new module.NativeDatabase();
+    const error = native.load(bytes, name);
+    if (error) {
+      native.delete();
+      throw error;
+    }
+    return new Database(module, native);
+  }
+
+  #open() {
+    if (!this.#native) {
+      throw new VarnokError('the database is closed');
+    }
+    return this.#native;
+  }
+
+  #cp(ch) {
+    this.#open();
+    return codePointOf(this.#module, ch);
+  }
+
+  /** The record of a character (the tool's JSON object, frozen), or undefined. */
+  get(ch) {
+    return this.#open().record(this.#cp(ch));
+  }
+
+  /** True when the database holds data for the character. */
+  has(ch) {
+    return this.#open().has(this.#cp(ch));
+  }
+
+  /** The radical number under a source (default: the first that has one), or undefined. */
+  radical(ch, { source, n } = {}) {
+    return orUndefined(this.#open().radical(this.#cp(ch), sourceNumber(source), entryNumber(n)));
+  }
+
+  /** The residual strokes under a source (default: the first that has one), or undefined. */
+  strokes(ch, { source, n } = {}) {
+    return orUndefined(this.#open().strokes(this.#cp(ch), sourceNumber(source), entryNumber(n)));
+  }
+
+  /** The code point of the character that a Japan1 CID names, or undefined. */
+  charForCid(cid) {
+    if (!Number.isInteger(cid) || cid < 0 || cid > 65535) {
+      throw new InvalidArgumentError(`cid: ${cid} not in range [0 - 65535]`);
+    }
+    return orUndefined(this.#open().charForCid(cid));
+  }
+
+  /** The code points, ascending, that satisfy every condition given. */
+  find(query = {}) {
+    if (typeof query !== 'object' || query === null) {
+      throw new InvalidArgumentError('find takes an object of conditions');
+    }
+    return fail(this.#open().find(query));
+  }
+
+  /** The number of code points of the database's blocks. */
+  get size() {
+    return this.#open().size();
+  }
+
+  /** The blocks of code points, in the database's order: [{ first, last }]. */
+  blocks() {
+    return this.#open().blocks();
+  }
+
+  /** Every code point of the database's blocks, ascending within each block. */
+  *codePoints() {
+    for (const { first, last } of this.blocks()) {
+      for (let cp = first; cp <= last; ++cp) {
+        yield cp;
+      }
+    }
+  }
+
+  /** The binary database, as the library writes it. */
+  toBytes() {
+    return fail(this.#open().toBytes());
+  }
+
+  /** Frees the database's WebAssembly memory; the Database is unusable afterwards. */
+  close() {
+    if (this.#native) {
+      unclosed.unregister(this);
+      this.#native.delete();
+      this.#native = undefined;
+    }
+  }
+}
+
+/**
+ * Opens the bundled Unicode 17.0 database: under Node from the package, in a
+ * browser from beside this module, or from options.url.
+ */
+export async function open({ url } = {}) {
+  let bytes;
+  if (inNode && url === undefined) {
+    const { readFile } = await import('node:fs/promises');
+    bytes = await readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
+  } else {
+    const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
+    const response = await fetch(where);
+    if (!response.ok) {
+      throw new DatabaseError(`cannot open the database ${where}: HTTP ${response.status}`);
+    }
+    bytes = new Uint8Array(await response.arrayBuffer());
+  }
+  return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
+}
+
+/** The version of the package, which is the library's. */
+export async function version() {
+  return (await loadModule()).version();
+}
