@@ -71,7 +71,7 @@ HANDLE outputHandle(Output output, const std::string& file, SECURITY_ATTRIBUTES&
         return writer;
     }
     const std::wstring path =
-        output == Output::kNullDevice ? std::wstring(L"NUL") : fs::path(file).wstring();
+        output == Output::kNullDevice ? std::wstring(L"NUL") : fs::u8path(file).wstring();
     return CreateFileW(path.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -90,10 +90,10 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE handles[3] = {CreateFileW(fs::path(streams.file("in")).c_str(), GENERIC_READ, share,
+    HANDLE handles[3] = {CreateFileW(fs::u8path(streams.file("in")).c_str(), GENERIC_READ, share,
                                      &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
                          outputHandle(output, streams.file("out"), inherit, share),
-                         CreateFileW(fs::path(streams.file("err")).c_str(), GENERIC_WRITE, share,
+                         CreateFileW(fs::u8path(streams.file("err")).c_str(), GENERIC_WRITE, share,
                                      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

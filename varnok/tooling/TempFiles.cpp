@@ -16,6 +16,8 @@
 
 namespace varnok_tooling {
 
+// Paths are UTF-8; std::filesystem takes them through u8path, since it reads
+// a plain narrow string in the system's narrow encoding (on Windows not UTF-8).
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,7 +78,7 @@ int TempFile::create(const std::string& folder, const std::string& stem, const c
         char name[64];
         std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(randomName()),
                       suffix);
-        const std::string candidate = (fs::path(folder) / (stem + name)).string();
+        const std::string candidate = (fs::u8path(folder) / fs::u8path(stem + name)).u8string();
         // "x": fail if the name exists, so an existing file or link is never opened.
         std::FILE* file = std::fopen(candidate.c_str(), "wbx");
         if (file != nullptr) {
@@ -96,7 +98,7 @@ int TempFile::create(const std::string& folder, const std::string& stem, const c
 TempFile::TempFile(const char* suffix) {
     std::error_code ec;
     fs::path dir = fs::temp_directory_path(ec);
-    const std::string folder = ec ? "." : dir.string();
+    const std::string folder = ec ? "." : dir.u8string();
     if (const int error = create(folder, "varnok-", suffix)) {
         throw FileError("cannot create a temporary file in " + folder + ": " +
                         std::strerror(error));
@@ -104,19 +106,19 @@ TempFile::TempFile(const char* suffix) {
 }
 
 TempFile TempFile::besideTarget(const std::string& target) {
-    const fs::path path(target);
+    const fs::path path = fs::u8path(target);
     fs::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        throw FileError("cannot write " + target + ": the folder " + folder.string() +
+        throw FileError("cannot write " + target + ": the folder " + folder.u8string() +
                         (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
     }
     TempFile file;
     if (const int error =
-            file.create(folder.string(), "." + path.filename().string() + ".", ".tmp")) {
+            file.create(folder.u8string(), "." + path.filename().u8string() + ".", ".tmp")) {
         throw FileError("cannot write " + target + ": " + std::strerror(error));
     }
     return file;
@@ -130,19 +132,19 @@ TempFile::TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)), s
 TempFile::~TempFile() {
     if (!path_.empty()) {
         std::error_code ec;
-        fs::remove(path_, ec);
+        fs::remove(fs::u8path(path_), ec);
     }
     unregisterPath(slot_);
 }
 
 void TempFile::renameTo(const std::string& target) {
     std::error_code ec;
-    fs::rename(path_, target, ec);
-    if (ec && fs::is_regular_file(target)) {
+    fs::rename(fs::u8path(path_), fs::u8path(target), ec);
+    if (ec && fs::is_regular_file(fs::u8path(target))) {
         // Where a rename does not replace an existing file, the old one
         // goes first; the new file is complete by now.
-        fs::remove(target, ec);
-        fs::rename(path_, target, ec);
+        fs::remove(fs::u8path(target), ec);
+        fs::rename(fs::u8path(path_), fs::u8path(target), ec);
     }
     if (ec) {
         throw FileError("cannot write " + target + ": " + ec.message());
