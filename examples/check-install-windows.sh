@@ -72,10 +72,11 @@ run_consumer "$work/consumer-direct.exe"
 
 echo "-- consumer with pkg-config (static runtime)"
 flags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH= pkg-config --cflags --libs varnok)
-echo "   pkg-config varnok: ${flags//"$prefix"/<prefix>}"
-# pkg-config escapes the blank of the prefix with a backslash: eval keeps
-# each flag whole.
-eval "\"$cxx\" -std=c++17 -O2 examples/consumer/main.cpp $flags -static -o \"$work/consumer-pc.exe\""
+# pkg-config escapes the blank and the other bytes of the prefix that are not
+# ASCII with backslashes: eval takes them back, keeping each flag whole.
+eval "set -- $flags"
+echo "   pkg-config varnok: $(printf '%s ' "$@" | sed "s|$prefix|<prefix>|g")"
+"$cxx" -std=c++17 -O2 examples/consumer/main.cpp "$@" -static -o "$work/consumer-pc.exe"
 run_consumer "$work/consumer-pc.exe"
 
 echo "-- installed varnok-cli.exe with its bundled database, in a folder named in CJK"
