@@ -90,6 +90,7 @@ export declare class Database {
   get(ch: CharacterLike): CharacterRecord | undefined;
   has(ch: CharacterLike): boolean;
   radical(ch: CharacterLike, options?: SourceOptions): number | undefined;
+  /** Residual strokes, which may be negative; for kRSZefra_Japan1_6 the strokes of the glyph's radical form. */
   strokes(ch: CharacterLike, options?: SourceOptions): number | undefined;
   /** The code point of the character that a Japan1 CID names. */
   charForCid(cid: number): number | undefined;

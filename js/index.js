@@ -25,11 +25,6 @@ export class DatabaseError extends VarnokError {}
 /** An argument the package cannot take: a malformed code point, a value out of range. */
 export class InvalidArgumentError extends VarnokError {}
 
-// The radical-stroke sources and reading lists by their field names, as the
-// library numbers them.
-const SOURCES = ['kRSUnicode', 'kRSKangXi', 'kRSKanWa', 'kRSKorean', 'kRSJapanese',
-  'kRSZefra_Japan1_6'];
-
 let modulePromise;
 
 // The WebAssembly module, instantiated once per page or process.
@@ -45,6 +40,8 @@ function loadModule() {
     }
     const module = await createVarnokModule(options);
     module.registerErrors(DatabaseError, InvalidArgumentError);
+    // The radical-stroke sources by name, in the library's numbering.
+    module.sources = module.sourceNames();
     return module;
   })();
   return modulePromise;
@@ -76,13 +73,13 @@ function codePointOf(module, ch) {
   throw new InvalidArgumentError(`expected a character, a code point number or U+XXXX, not ${typeof ch}`);
 }
 
-function sourceNumber(source) {
+function sourceNumber(module, source) {
   if (source === undefined) {
     return -1;
   }
-  const number = SOURCES.indexOf(source);
+  const number = module.sources.indexOf(source);
   if (number < 0) {
-    throw new InvalidArgumentError(`source: ${source} not in {${SOURCES.join(', ')}}`);
+    throw module.unknownSource(String(source));
   }
   return number;
 }
@@ -95,6 +92,18 @@ function entryNumber(n) {
     throw new InvalidArgumentError(`n: ${n} is not a whole number from 0`);
   }
   return n;
+}
+
+// Records are values: frozen through and through, so that no caller can
+// change what another is given.
+function deepFreeze(value) {
+  if (typeof value === 'object' && value !== null) {
+    for (const member of Object.values(value)) {
+      deepFreeze(member);
+    }
+    Object.freeze(value);
+  }
+  return value;
 }
 
 function orUndefined(value) {
@@ -147,7 +156,7 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    return this.#open().record(this.#cp(ch));
+    return deepFreeze(this.#open().record(this.#cp(ch)));
   }
 
   /** True when the database holds data for the character. */
@@ -157,12 +166,16 @@ export class Database {
 
   /** The radical number under a source (default: the first that has one), or undefined. */
   radical(ch, { source, n } = {}) {
-    return orUndefined(this.#open().radical(this.#cp(ch), sourceNumber(source), entryNumber(n)));
+    return orUndefined(this.#open().radical(this.#cp(ch), sourceNumber(this.#module, source), entryNumber(n)));
   }
 
-  /** The residual strokes under a source (default: the first that has one), or undefined. */
+  /**
+   * The residual strokes under a source (default: the first that has one),
+   * which may be negative; for kRSZefra_Japan1_6 the strokes of the glyph's
+   * radical form. Undefined when there are none.
+   */
   strokes(ch, { source, n } = {}) {
-    return orUndefined(this.#open().strokes(this.#cp(ch), sourceNumber(source), entryNumber(n)));
+    return this.#open().strokes(this.#cp(ch), sourceNumber(this.#module, source), entryNumber(n));
   }
 
   /** The code point of the character that a Japan1 CID names, or undefined. */

@@ -18,8 +18,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include <utf8.h>
 
 #include "VarnokTooling.h"
 
@@ -49,114 +50,193 @@ val newError(const val& type, const std::string& message) {
     return type.new_(val(message));
 }
 
-// A JavaScript string for each JSON key, made once: the record's keys are
-// few and repeat in every record.
-const val& keyValue(const std::string& key) {
-    static std::unordered_map<std::string, val> keys;
-    auto it = keys.find(key);
-    if (it == keys.end()) {
-        it = keys.emplace(key, val(key)).first;
+// The keys of the tool's JSON form of a record, read once from the form of a
+// record that holds every property, so that the objects built here carry
+// exactly the tool's keys. Building the objects directly, rather than
+// converting the JSON form, keeps a lookup within microseconds.
+struct RecordKeys {
+    // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
+    std::vector<val> top;
+    std::vector<val> sources;         // the radicalStrokes members
+    std::vector<val> radicalStrokes;  // radical, residualStrokes
+    std::vector<val> cid;    // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
+    std::vector<val> lists;  // the readings members
+    std::vector<val> hanYu;  // volume, page, position, virtual
+};
+
+std::vector<val> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<val> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        keys.push_back(val(it.key()));
     }
-    return it->second;
+    return keys;
 }
 
-// The tooling's JSON form of a record, as plain frozen JavaScript values:
-// one form, with the tool's keys, whatever the language.
-val toValue(const nlohmann::ordered_json& json) {
-    static const val freeze = val::global("Object")["freeze"];
-    switch (json.type()) {
-        case nlohmann::ordered_json::value_t::object: {
-            val object = val::object();
-            for (auto it = json.begin(); it != json.end(); ++it) {
-                object.set(keyValue(it.key()), toValue(it.value()));
-            }
-            return freeze(object);
+const RecordKeys& recordKeys() {
+    static const RecordKeys keys = [] {
+        varnok_tooling::CharacterData full;
+        full.codePoint = 0x4E00;
+        full.found = true;
+        for (auto& values : full.radicalStrokes) {
+            values.push_back({1, 0});
         }
-        case nlohmann::ordered_json::value_t::array: {
-            val array = val::array();
-            for (const auto& element : json) {
-                array.call<void>("push", toValue(element));
-            }
-            return freeze(array);
+        full.totalStrokes = 1;
+        full.cids.push_back({1200, 1, 1, 0, 1});
+        for (auto& readings : full.readings) {
+            readings.push_back("a");
         }
-        case nlohmann::ordered_json::value_t::string:
-            return val(json.get_ref<const std::string&>());
-        case nlohmann::ordered_json::value_t::boolean:
-            return val(json.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            return val(json.get<double>());
-        default:
-            return val::null();
+        full.hanYu = varnok_tooling::CharacterData::HanYu{1, 1, 1, 0};
+        const nlohmann::ordered_json json = varnok_tooling::toJson(full);
+        RecordKeys k;
+        k.top = keysOf(json);
+        const auto& sources = json.at("radicalStrokes");
+        k.sources = keysOf(sources);
+        k.radicalStrokes = keysOf(sources.front().front());
+        k.cid = keysOf(json.at("cids").front());
+        k.lists = keysOf(json.at("readings"));
+        k.hanYu = keysOf(json.at("hanYu"));
+        return k;
+    }();
+    return keys;
+}
+
+val numberOrNull(int value) {
+    return value < 0 ? val::null() : val(value);
+}
+
+val textOf(const std::string& bytes) {
+    // Readings are the file's bytes; a JavaScript string needs UTF-8.
+    return val(utf8::is_valid(bytes.begin(), bytes.end()) ? bytes : utf8::replace_invalid(bytes));
+}
+
+val radicalStrokesValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val sources = val::object();
+    for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
+        val values = val::array();
+        for (const varnok_tooling::RadicalStrokes& rs : data.radicalStrokes[s]) {
+            val entry = val::object();
+            entry.set(k.radicalStrokes[0], rs.radical);
+            entry.set(k.radicalStrokes[1], rs.residualStrokes);
+            values.call<void>("push", entry);
+        }
+        sources.set(k.sources[s], values);
     }
+    return sources;
 }
 
-std::string memberString(const val& object, const char* name) {
-    const val member = object[name];
-    return member.isString() ? member.as<std::string>() : std::string();
+val cidsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val cids = val::array();
+    for (const varnok_tooling::CidGlyph& glyph : data.cids) {
+        val entry = val::object();
+        entry.set(k.cid[0], glyph.cid);
+        entry.set(k.cid[1], numberOrNull(glyph.radical));
+        entry.set(k.cid[2], numberOrNull(glyph.radicalFormStrokes));
+        entry.set(k.cid[3], numberOrNull(glyph.residualStrokes));
+        entry.set(k.cid[4], numberOrNull(glyph.glyphStrokes));
+        cids.call<void>("push", entry);
+    }
+    return cids;
 }
 
-// A whole number given for a field of find()'s query, or an argument error.
-std::optional<int> wholeNumber(const val& query, const char* name, int low, int high) {
+val readingsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    val lists = val::object();
+    for (std::size_t list = 0; list < data.readings.size(); ++list) {
+        val values = val::array();
+        for (const std::string& reading : data.readings[list]) {
+            values.call<void>("push", textOf(reading));
+        }
+        lists.set(k.lists[list], values);
+    }
+    return lists;
+}
+
+val hanYuValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
+    if (!data.hanYu) {
+        return val::null();
+    }
+    val position = val::object();
+    position.set(k.hanYu[0], data.hanYu->volume);
+    position.set(k.hanYu[1], data.hanYu->page);
+    position.set(k.hanYu[2], data.hanYu->position);
+    position.set(k.hanYu[3], data.hanYu->isVirtual);
+    return position;
+}
+
+// The record of a character with data, as the tool's JSON form has it (the
+// entry freezes it: Object.freeze is far cheaper called from JavaScript
+// than through embind). Only code points of the database's blocks
+// have data, and those are all Unicode scalar values.
+val recordValue(const varnok_tooling::CharacterData& data) {
+    const RecordKeys& k = recordKeys();
+    std::string character;
+    utf8::append(static_cast<std::uint32_t>(data.codePoint), std::back_inserter(character));
+    val record = val::object();
+    record.set(k.top[0], val(varnok_tooling::formatCodePoint(data.codePoint)));
+    record.set(k.top[1], val(character));
+    record.set(k.top[2], data.found);
+    record.set(k.top[3], radicalStrokesValue(data, k));
+    record.set(k.top[4], data.totalStrokes ? val(*data.totalStrokes) : val::null());
+    record.set(k.top[5], cidsValue(data, k));
+    record.set(k.top[6], readingsValue(data, k));
+    record.set(k.top[7], hanYuValue(data, k));
+    return record;
+}
+
+// The package's error for a failure of the tooling: a damaged or foreign
+// database, or an argument it refuses. Chosen by the kind, not the text.
+val errorFor(const varnok_tooling::ToolingError& e) {
+    const bool argument = e.kind() == varnok_tooling::ErrorKind::kArgument;
+    return newError(argument ? errorTypes().invalidArgument : errorTypes().database, e.what());
+}
+
+bool given(const val& value) {
+    return !value.isUndefined() && !value.isNull();
+}
+
+std::string shown(const val& value) {
+    return val::global("String")(value).as<std::string>();
+}
+
+// A whole number given for a field of find()'s query; the tooling checks
+// its range. Values far beyond any range stay far beyond it as an int.
+std::optional<int> wholeNumber(const val& query, const char* name) {
     const val member = query[name];
-    if (member.isUndefined() || member.isNull()) {
+    if (!given(member)) {
         return std::nullopt;
     }
-    const bool whole = member.isNumber() && val::global("Number").call<bool>("isInteger", member);
-    const double value = whole ? member.as<double>() : 0;
-    if (!whole || value < low || value > high) {
-        throw std::invalid_argument(std::string(name) + ": " +
-                                    val::global("String")(member).as<std::string>() +
-                                    " not in range [" + std::to_string(low) + " - " +
-                                    std::to_string(high) + "]");
+    if (!member.isNumber() || !val::global("Number").call<bool>("isInteger", member)) {
+        throw varnok_tooling::ArgumentError(std::string(name) + ": " + shown(member) +
+                                            " is not a whole number");
     }
-    return static_cast<int>(value);
+    const double value = member.as<double>();
+    return value > 1e9 ? 1000000000 : value < -1e9 ? -1000000000 : static_cast<int>(value);
 }
 
-std::optional<int> propertyName(const val& query, const char* name, int first, int last) {
+std::optional<std::string> text(const val& query, const char* name) {
     const val member = query[name];
-    if (member.isUndefined() || member.isNull()) {
+    if (!given(member)) {
         return std::nullopt;
     }
-    const std::string given = memberString(query, name);
-    for (int property = first; property <= last; ++property) {
-        if (given == varnok_tooling::kPropertyNames[static_cast<std::size_t>(property)]) {
-            return property;
-        }
+    if (!member.isString()) {
+        throw varnok_tooling::ArgumentError(std::string(name) + ": " + shown(member) +
+                                            " is not a string");
     }
-    std::string names;
-    for (int property = first; property <= last; ++property) {
-        names += std::string(names.empty() ? "" : ", ") +
-                 varnok_tooling::kPropertyNames[static_cast<std::size_t>(property)];
-    }
-    throw std::invalid_argument(std::string(name) + ": " +
-                                val::global("String")(member).as<std::string>() +
-                                " not in {" + names + "}");
+    return member.as<std::string>();
 }
 
 varnok_tooling::FindQuery findQuery(const val& query) {
     varnok_tooling::FindQuery q;
-    q.radical = wholeNumber(query, "radical", 1, 255);
-    q.strokes = wholeNumber(query, "strokes", -128, 255);
-    const val source = query["source"];
-    if (source.isString() && source.as<std::string>() == "any") {
-        q.source = varnok_tooling::FindQuery::kAnySource;
-    } else if (auto s = propertyName(query, "source", norvane::kRSUnicode,
-                                     norvane::kRSZefra_Japan1_6)) {
-        q.source = *s;
+    q.radical = wholeNumber(query, "radical");
+    q.strokes = wholeNumber(query, "strokes");
+    if (auto source = text(query, "source")) {
+        q.source = varnok_tooling::findSourceNamed(*source);
     }
-    q.totalStrokes = wholeNumber(query, "totalStrokes", 1, 255);
-    q.cid = wholeNumber(query, "cid", 0, 65535);
-    const val reading = query["reading"];
-    if (!reading.isUndefined() && !reading.isNull()) {
-        if (!reading.isString() || reading.as<std::string>().empty()) {
-            throw std::invalid_argument("reading: a reading is a non-empty string");
-        }
-        q.reading = reading.as<std::string>();
+    q.totalStrokes = wholeNumber(query, "totalStrokes");
+    q.reading = text(query, "reading");
+    if (auto list = text(query, "readingList")) {
+        q.readingList = varnok_tooling::readingListNamed(*list);
     }
-    if (auto list = propertyName(query, "readingList", norvane::kHanyuPinlu, norvane::kMandarin)) {
-        q.readingList = *list - norvane::kHanyuPinlu;
-    }
+    q.cid = wholeNumber(query, "cid");
     return q;
 }
 
@@ -173,9 +253,10 @@ class JsDatabase {
                 varnok_tooling::openDatabaseImage(image.data(), image.size(), name));
             return val::undefined();
         } catch (const varnok_tooling::ToolingError& e) {
-            return newError(errorTypes().database, e.what());
+            return errorFor(e);
         } catch (const std::bad_alloc&) {
-            return newError(errorTypes().database, "the database " + name + " does not fit in memory");
+            return newError(errorTypes().database,
+                            "the database " + name + " does not fit in memory");
         }
     }
 
@@ -183,7 +264,7 @@ class JsDatabase {
     // database holds nothing for cp.
     val record(int cp) {
         const varnok_tooling::CharacterData data = lookUp(cp);
-        return data.found ? toValue(varnok_tooling::toJson(data)) : val::undefined();
+        return data.found ? recordValue(data) : val::undefined();
     }
 
     bool has(int cp) { return lookUp(cp).found; }
@@ -193,9 +274,14 @@ class JsDatabase {
                           : db_->mgr.radix(cp, static_cast<norvane::varnokPropT>(source), n);
     }
 
-    int strokes(int cp, int source, int n) {
-        return source < 0 ? db_->mgr.stroke(cp, n)
-                          : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+    // The library's stroke(): residual strokes, signed as Unicode gives
+    // them (for kRSZefra_Japan1_6 the strokes of the glyph's radical form);
+    // undefined when there is none.
+    val strokes(int cp, int source, int n) {
+        const int stored = source < 0
+                               ? db_->mgr.stroke(cp, n)
+                               : db_->mgr.stroke(cp, static_cast<norvane::varnokPropT>(source), n);
+        return stored < 0 ? val::undefined() : val(varnok_tooling::signedStrokes(stored));
     }
 
     int charForCid(int cid) { return db_->mgr.getUTF32ForCID(static_cast<unsigned int>(cid)); }
@@ -206,8 +292,8 @@ class JsDatabase {
         try {
             const std::vector<char32_t> found = varnok_tooling::find(*db_, findQuery(query));
             return val::array(std::vector<double>(found.begin(), found.end()));
-        } catch (const std::invalid_argument& e) {
-            return newError(errorTypes().invalidArgument, e.what());
+        } catch (const varnok_tooling::ToolingError& e) {
+            return errorFor(e);
         }
     }
 
@@ -252,12 +338,38 @@ class JsDatabase {
     std::unique_ptr<Database> db_;
 };
 
-// The code point that notation names ("U+8FBB"), or the error to throw.
+// The code point that a character or notation ("U+8FBB") names, or the
+// error to throw.
 val codePointOf(const std::string& text) {
-    return newError(errorTypes().invalidArgument, "malformed code point '" + text + "'");
+    try {
+        return val(static_cast<double>(varnok_tooling::codePointOf(text)));
+    } catch (const varnok_tooling::ToolingError& e) {
+        return errorFor(e);
+    }
 }
 
-std::string version() { return VARNOK_JS_VERSION; }
+// The radical-stroke sources by name, in the library's numbering.
+val sourceNames() {
+    val names = val::array();
+    for (int source = 0; source < varnok_tooling::kRadicalSources; ++source) {
+        names.call<void>("push", val(varnok_tooling::radicalSourceName(source)));
+    }
+    return names;
+}
+
+// The error for a source name that sourceNames() lacks.
+val unknownSource(const std::string& name) {
+    try {
+        varnok_tooling::radicalSourceNamed(name);
+        return val::undefined();
+    } catch (const varnok_tooling::ToolingError& e) {
+        return errorFor(e);
+    }
+}
+
+std::string version() {
+    return VARNOK_JS_VERSION;
+}
 
 }  // namespace
 
@@ -265,6 +377,8 @@ EMSCRIPTEN_BINDINGS(varnok) {
     emscripten::function("registerErrors", &registerErrors);
     emscripten::function("version", &version);
     emscripten::function("codePointOf", &codePointOf);
+    emscripten::function("sourceNames", &sourceNames);
+    emscripten::function("unknownSource", &unknownSource);
     emscripten::class_<JsDatabase>("NativeDatabase")
         .constructor<>()
         .function("load", &JsDatabase::load)

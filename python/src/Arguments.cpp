@@ -1,9 +1,9 @@
 // Reading keys and names. db[cp] passes through here on every call, so the
-// common keys (an int, one character) take the short path of the C API.
+// common keys (an int, one character) take the short path of the C API;
+// notation and names are read by the tooling, as the tool reads them.
 #include "Arguments.h"
 
 #include <climits>
-#include <cstring>
 #include <string>
 
 #include "VarnokTooling.h"
@@ -16,34 +16,20 @@ namespace {
 
 constexpr long kMaxCodePoint = 0x10FFFF;
 
-std::optional<char32_t> parseNotation(const std::string& text) {
-    // One to six hexadecimal digits behind "U+", "u+", "0x" or "0X".
-    const bool unicodeStyle =
-        text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+';
-    const bool cStyle = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if ((!unicodeStyle && !cStyle) || text.size() > 8) {
-        return std::nullopt;
-    }
-    long value = 0;
-    for (std::size_t i = 2; i < text.size(); ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + digit;
-    }
-    if (value > kMaxCodePoint) {
-        return std::nullopt;
-    }
-    return static_cast<char32_t>(value);
-}
-
 std::string describe(py::handle value) {
     return py::repr(value).cast<std::string>();
+}
+
+// A str as UTF-8, or nullopt for one that has no UTF-8 form (a lone
+// surrogate).
+std::optional<std::string> utf8Of(py::handle text) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes == nullptr) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return std::string(bytes, static_cast<std::size_t>(size));
 }
 
 }  // namespace
@@ -62,19 +48,27 @@ std::optional<char32_t> codePointOf(py::handle key) {
         if (PyUnicode_GET_LENGTH(object) == 1) {
             return static_cast<char32_t>(PyUnicode_READ_CHAR(object, 0));
         }
-        Py_ssize_t size = 0;
-        const char* text = PyUnicode_AsUTF8AndSize(object, &size);
-        if (text == nullptr) {
-            PyErr_Clear();  // a lone surrogate has no UTF-8 form and names nothing
+        const std::optional<std::string> text = utf8Of(key);
+        if (!text || !varnok_tooling::isCodePointNotation(*text)) {
             return std::nullopt;
         }
-        return parseNotation(std::string(text, static_cast<std::size_t>(size)));
+        try {
+            return varnok_tooling::codePointOf(*text);
+        } catch (const varnok_tooling::ArgumentError&) {
+            return std::nullopt;
+        }
     }
     throw py::type_error("a character is an int or a str, not " +
                          std::string(Py_TYPE(object)->tp_name));
 }
 
 char32_t requireCodePoint(py::handle key) {
+    if (PyUnicode_Check(key.ptr()) && PyUnicode_GET_LENGTH(key.ptr()) != 1) {
+        // The tooling's message says what was expected.
+        if (const std::optional<std::string> text = utf8Of(key)) {
+            return varnok_tooling::codePointOf(*text);
+        }
+    }
     const std::optional<char32_t> cp = codePointOf(key);
     if (!cp) {
         throw py::value_error("not a character or code point: " + describe(key));
@@ -92,41 +86,33 @@ int nthOf(py::handle n) {
 }
 
 int sourceOf(py::handle source, bool allowAny) {
+    if (PyUnicode_Check(source.ptr())) {
+        const std::string name = source.cast<std::string>();
+        return allowAny ? varnok_tooling::findSourceNamed(name)
+                        : varnok_tooling::radicalSourceNamed(name);
+    }
     if (PyLong_Check(source.ptr())) {
         const long value = PyLong_AsLong(source.ptr());
-        if (value >= 0 && value < 6) {
+        if (value >= 0 && value < varnok_tooling::kRadicalSources) {
             return static_cast<int>(value);
         }
-    } else if (PyUnicode_Check(source.ptr())) {
-        const std::string name = source.cast<std::string>();
-        for (int i = 0; i < 6; ++i) {
-            if (name == varnok_tooling::kPropertyNames[i]) {
-                return i;
-            }
-        }
-        if (allowAny && name == "any") {
-            return -1;
-        }
+        PyErr_Clear();
     }
-    PyErr_Clear();
     throw py::value_error("unknown radical-stroke source: " + describe(source));
 }
 
 int readingListOf(py::handle list) {
+    if (PyUnicode_Check(list.ptr())) {
+        return varnok_tooling::readingListNamed(list.cast<std::string>());
+    }
     if (PyLong_Check(list.ptr())) {
         const long value = PyLong_AsLong(list.ptr());
-        if (value >= 7 && value <= 10) {
-            return static_cast<int>(value - 7);
+        if (value >= norvane::kHanyuPinlu &&
+            value < norvane::kHanyuPinlu + varnok_tooling::kReadingLists) {
+            return static_cast<int>(value - norvane::kHanyuPinlu);
         }
-    } else if (PyUnicode_Check(list.ptr())) {
-        const std::string name = list.cast<std::string>();
-        for (int i = 0; i < 4; ++i) {
-            if (name == varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + i]) {
-                return i;
-            }
-        }
+        PyErr_Clear();
     }
-    PyErr_Clear();
     throw py::value_error("unknown reading list: " + describe(list));
 }
 

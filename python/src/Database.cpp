@@ -5,8 +5,6 @@
 
 #include <climits>
 
-#include "Errors.h"
-
 namespace varnok_python {
 
 using norvane::varnokPropT;
@@ -19,32 +17,18 @@ std::string fileSystemPath(const py::object& path) {
     return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
-// The tool's refusal of path, as OSError when the file cannot be read and
-// as ValueError when its content is refused.
-varnok_tooling::Database openFile(const std::string& path) {
-    try {
-        return varnok_tooling::openDatabase(path);
-    } catch (const varnok_tooling::ToolingError& e) {
-        throw ModuleError(e.what(), !isReadableFile(path));
-    }
-}
-
 }  // namespace
 
 Database Database::open(const py::object& path) {
     const py::object chosen =
         path.is_none() ? py::module_::import("varnok").attr("DEFAULT_DATABASE") : path;
-    return Database(openFile(fileSystemPath(chosen)));
+    return Database(varnok_tooling::openDatabase(fileSystemPath(chosen)));
 }
 
 Database Database::fromBytes(const py::buffer& data) {
     const py::buffer_info info = data.request();
-    try {
-        return Database(varnok_tooling::openDatabaseImage(
-            info.ptr, static_cast<std::size_t>(info.size * info.itemsize), "<bytes>"));
-    } catch (const varnok_tooling::ToolingError& e) {
-        throw ModuleError(e.what(), false);
-    }
+    return Database(varnok_tooling::openDatabaseImage(
+        info.ptr, static_cast<std::size_t>(info.size * info.itemsize), "<bytes>"));
 }
 
 // The code points with data, ascending within each block, found once.
@@ -72,7 +56,11 @@ py::object Database::perCharacter(py::handle key, py::handle source, int n, bool
         const auto s = static_cast<varnokPropT>(sourceOf(source, false));
         value = wantRadical ? db_.mgr.radix(cp, s, n) : db_.mgr.stroke(cp, s, n);
     }
-    return value < 0 ? py::object(py::none()) : py::object(py::int_(value));
+    if (value < 0) {
+        return py::none();
+    }
+    // The library answers a residual's stored byte; Unicode's value is signed.
+    return py::int_(wantRadical ? value : varnok_tooling::signedStrokes(value));
 }
 
 void Database::setSourcePreference(const py::sequence& sources) {
@@ -97,7 +85,7 @@ py::tuple Database::sourcePreference() const {
     py::list names;
     for (int slot : preference_) {
         names.append(slot < 0 ? py::object(py::none())
-                              : py::object(py::str(varnok_tooling::kPropertyNames[slot])));
+                              : py::object(py::str(varnok_tooling::radicalSourceName(slot))));
     }
     return py::tuple(names);
 }
@@ -120,7 +108,7 @@ py::list Database::readings(py::handle key, py::handle list) {
     db_.mgr.getPronounceData(values, cp, prop);
     py::list out;
     for (const std::string& value : values) {
-        out.append(readingText(value));
+        out.append(textOf(value));
     }
     return out;
 }
@@ -134,29 +122,23 @@ py::list Database::blocks() {
 }
 
 void Database::save(const py::object& path, bool listing) {
-    try {
-        varnok_tooling::writeDatabaseFile(db_.mgr, fileSystemPath(path), !listing);
-    } catch (const varnok_tooling::ToolingError& e) {
-        // Only the limits of the format are about the database; every other
-        // failure is the file system's.
-        const bool limits = std::string(e.what()).find("limits") != std::string::npos;
-        throw ModuleError(e.what(), !limits);
-    }
+    varnok_tooling::writeDatabaseFile(db_.mgr, fileSystemPath(path), !listing);
 }
 
 namespace {
 
-// A whole-number keyword of find(); TypeError for any other type.
+// A whole-number keyword of find(); TypeError for any other type. A number
+// beyond int becomes the closest int, which the tooling's check refuses as
+// out of range just the same.
 int intArgument(const py::object& value, const char* name) {
     if (!PyLong_Check(value.ptr())) {
         throw py::type_error(std::string("find: ") + name + " is an int");
     }
     int overflow = 0;
     const long number = PyLong_AsLongAndOverflow(value.ptr(), &overflow);
-    // Beyond int, nothing can match; the closest int matches nothing either.
-    return overflow != 0 || number > INT_MAX ? INT_MAX
-           : number < INT_MIN                ? INT_MIN
-                                             : static_cast<int>(number);
+    return overflow > 0 || number > INT_MAX   ? INT_MAX
+           : overflow < 0 || number < INT_MIN ? INT_MIN
+                                              : static_cast<int>(number);
 }
 
 }  // namespace
@@ -190,11 +172,9 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
     if (!cid.is_none()) {
         query.cid = intArgument(cid, "cid");
     }
-    // As the tool: a search without a condition is a mistake, not a listing.
-    if (!query.radical && !query.strokes && !query.totalStrokes && !query.reading && !query.cid) {
-        throw py::value_error(
-            "find: give at least one of radical, strokes, total_strokes, reading, cid");
-    }
+    // The tooling checks the query as the tool's find does: at least one
+    // condition, each within Unicode's range.
+    varnok_tooling::checkFindQuery(query);
     return query;
 }
 

@@ -74,6 +74,9 @@ class Database {
             db_.path.data(), static_cast<Py_ssize_t>(db_.path.size())));
     }
 
+    // The database as the tooling's functions take it.
+    varnok_tooling::Database& opened() { return db_; }
+
   private:
     varnok_tooling::Database db_;
     std::optional<std::vector<int>> codePoints_;

@@ -1,29 +1,18 @@
-// How the tool's refusals reach Python: OSError for a file that cannot be
-// read or written, ValueError for content the tool refuses; the message is
-// the tool's own.
+// How the tooling's refusals reach Python: one exception per kind of
+// failure, chosen by the C++ type thrown, with the tooling's message.
 #ifndef VARNOK_PYTHON_ERRORS_H
 #define VARNOK_PYTHON_ERRORS_H
 
-#include <stdexcept>
-#include <string>
+#include <pybind11/pybind11.h>
 
 namespace varnok_python {
 
-class ModuleError : public std::runtime_error {
-  public:
-    ModuleError(const std::string& message, bool fileProblem)
-        : std::runtime_error(message), fileProblem_(fileProblem) {}
-    bool fileProblem() const { return fileProblem_; }
-
-  private:
-    bool fileProblem_;
-};
-
-// True when path names a regular file that can be opened for reading.
-bool isReadableFile(const std::string& path);
-
-// Registers the translation of ModuleError into OSError and ValueError.
-void translateModuleErrors();
+// Defines varnok.DatabaseError and varnok.LimitError (both ValueError) in
+// module, and translates varnok_tooling's errors: a file that cannot be
+// read or written raises OSError, content that is not a database or is
+// damaged DatabaseError, what the binary format cannot hold LimitError, and
+// a malformed argument ValueError.
+void translateToolingErrors(pybind11::module_& module);
 
 }  // namespace varnok_python
 

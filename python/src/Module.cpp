@@ -89,6 +89,36 @@ void bindDatabase(py::module_& m) {
         });
 }
 
+// python -m varnok's listing: the tool's own output of query, written through
+// Python's callables (sys.stdout.write and a reporter of messages), so that
+// output goes where Python's goes and a failed write raises there.
+void bindRecordOutput(py::module_& m) {
+    using namespace pybind11::literals;
+    using varnok_tooling::RecordOutput;
+    const auto sinkOf = [](const py::function& write) {
+        return [write](const std::string& text) { write(textOf(text)); };
+    };
+    // Made by __new__, as Database is, so that none exists unconstructed.
+    py::class_<RecordOutput>(m, "_RecordOutput")
+        .def_static(
+            "__new__",
+            [sinkOf](const py::object&, bool json, const py::function& out,
+                     const py::function& message) {
+                return std::make_unique<RecordOutput>(
+                    json, varnok_tooling::OutputSink{sinkOf(out), sinkOf(message)});
+            },
+            "cls"_a, "json"_a, "out"_a, "message"_a)
+        .def("__init__", [](const py::args&) {})
+        .def(
+            "show",
+            [](RecordOutput& out, Database& db, const std::string& operand,
+               const std::string& where) {
+                return varnok_tooling::showOperand(db.opened(), operand, where, out);
+            },
+            "db"_a, "operand"_a, "where"_a)
+        .def("close", &RecordOutput::close);
+}
+
 }  // namespace
 
 }  // namespace varnok_python
@@ -98,7 +128,8 @@ PYBIND11_MODULE(_varnok, m) {
     // The build passes the project's version, the one the library and
     // varnok-cli carry.
     m.attr("__version__") = VARNOK_VERSION;
-    varnok_python::translateModuleErrors();
+    varnok_python::translateToolingErrors(m);
     varnok_python::bindRecord(m);
     varnok_python::bindDatabase(m);
+    varnok_python::bindRecordOutput(m);
 }

@@ -47,7 +47,7 @@ py::dict radicalStrokes(const CharacterData& data) {
         for (const auto& rs : data.radicalStrokes[source]) {
             values.append(tupleTypes->radicalStroke(rs.radical, rs.residualStrokes));
         }
-        bySource[varnok_tooling::kPropertyNames[source]] = values;
+        bySource[varnok_tooling::radicalSourceName(static_cast<int>(source))] = values;
     }
     return bySource;
 }
@@ -75,9 +75,9 @@ py::dict readings(const CharacterData& data) {
     for (int list = 0; list < 4; ++list) {
         py::list values;
         for (const std::string& reading : data.readings[list]) {
-            values.append(readingText(reading));
+            values.append(textOf(reading));
         }
-        lists[varnok_tooling::kPropertyNames[norvane::kHanyuPinlu + list]] = values;
+        lists[varnok_tooling::readingListName(list)] = values;
     }
     return lists;
 }
@@ -125,7 +125,7 @@ std::string recordRepr(const Record& record) {
 
 }  // namespace
 
-py::str readingText(const std::string& reading) {
+py::str textOf(const std::string& reading) {
     return py::reinterpret_steal<py::str>(
         PyUnicode_DecodeUTF8(reading.data(), static_cast<Py_ssize_t>(reading.size()), "replace"));
 }

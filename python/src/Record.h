@@ -31,9 +31,9 @@ void refuseBareInstances(pybind11::class_<T>& cls, const char* how) {
 // CidGlyph, HanYuPosition, Block) in the module.
 void bindRecord(pybind11::module_& module);
 
-// A reading as str; bytes that are not UTF-8 become U+FFFD, as in the
-// tool's JSON.
-pybind11::str readingText(const std::string& reading);
+// Text of the tooling (a reading, a listing) as str; bytes that are not
+// UTF-8 become U+FFFD, as in the tool's JSON.
+pybind11::str textOf(const std::string& reading);
 
 // The tool's JSON value as plain Python objects, in its order.
 pybind11::object toPython(const nlohmann::ordered_json& value);

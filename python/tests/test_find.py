@@ -57,6 +57,12 @@ def test_find_is_a_filter_over_the_iteration(db, records, description, query, ke
         ("a radical that is no int", dict(radical="162"), TypeError),
         ("positional arguments", (162,), TypeError),
         ("no condition", dict(), ValueError),
+        ("a radical beyond the 214", dict(radical=999), ValueError),
+        ("radical 0", dict(radical=0), ValueError),
+        ("a radical beyond any int", dict(radical=1 << 80), ValueError),
+        ("residual strokes beyond a signed byte", dict(radical=1, strokes=200), ValueError),
+        ("total strokes 0", dict(total_strokes=0), ValueError),
+        ("a CID beyond 65535", dict(cid=70000), ValueError),
         ("a source alone is no condition", dict(source="any"), ValueError),
     ],
 )

@@ -1,5 +1,6 @@
 """python3 -m varnok prints what varnok-cli query prints."""
 
+import signal
 import subprocess
 import sys
 
@@ -20,6 +21,10 @@ def run_module(*args, stdin=None):
         ("several characters in one argument", ["一丁"], 0),
         ("a code point in lower case", ["u+4e00"], 0),
         ("a character without data", ["A", "一"], 1),
+        ("JSON", ["--json", "辻", "A"], 1),
+        ("a range with gaps, one line each", ["U+4DBE..U+4E01"], 1),
+        ("a range in JSON", ["--json", "U+4DBE..U+4E01"], 1),
+        ("a bare hexadecimal number, with a hint", ["597D"], 1),
     ],
 )
 def test_module_prints_what_the_tool_prints(cli, db, description, args, status):
@@ -46,8 +51,30 @@ def test_module_reads_the_sample_of_the_tool(cli, sample_code_points, db):
     [
         ("a missing database", ["--db", "/nonexistent/db.bin", "一"]),
         ("a malformed code point", ["U+11FFFF"]),
+        ("a malformed code point among good ones", ["辻", "U+12345678", "一"]),
+        ("an unknown option", ["--bogus"]),
     ],
 )
 def test_module_fails_with_status_2(description, args):
     result = run_module(*args)
-    assert result.returncode == 2 and result.stderr.startswith("varnok: "), description
+    assert result.returncode == 2, description
+    assert "Traceback" not in result.stderr and "varnok" in result.stderr, description
+
+
+def test_a_failed_write_is_a_message_and_status_2():
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([sys.executable, "-m", "varnok", "辻"], stdout=full,
+                                stderr=subprocess.PIPE, text=True, check=False)
+    assert result.returncode == 2
+    assert result.stderr == "varnok: cannot write to standard output: No space left on device\n"
+
+
+def test_output_streams_and_a_closed_pipe_ends_quietly():
+    # The whole range would be over 200,000 records; the reader takes one line.
+    module = subprocess.Popen([sys.executable, "-m", "varnok", "U+3400..U+33479"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    assert module.stdout.readline() == "U+3400 㐀\n"
+    module.stdout.close()
+    assert module.wait(timeout=120) == -signal.SIGPIPE
+    assert module.stderr.read() == ""
+    module.stderr.close()

@@ -43,10 +43,16 @@ BAD_CONTENT = [
 ]
 
 
+# What the format cannot hold, as opposed to what is no database at all.
+BEYOND_LIMITS = {"a reading beyond the binary format's limits"}
+
+
 @pytest.mark.parametrize("description, content", BAD_CONTENT, ids=[row[0] for row in BAD_CONTENT])
-def test_refused_files_raise_value_error(write_file, description, content):
-    with pytest.raises(ValueError):
+def test_refused_files_raise_their_kind_of_value_error(write_file, description, content):
+    expected = varnok.LimitError if description in BEYOND_LIMITS else varnok.DatabaseError
+    with pytest.raises(expected) as refused:
         varnok.Database(write_file("input", content()))
+    assert isinstance(refused.value, ValueError) and type(refused.value) is expected
 
 
 @pytest.mark.parametrize("description, content", BAD_CONTENT, ids=[row[0] for row in BAD_CONTENT])
@@ -65,7 +71,7 @@ def test_refusals_carry_the_tools_message(cli, write_file, description, content)
     ids=[row[0] for row in BAD_CONTENT if row[1]()[:19] == b"zefra varnok binary" or not row[1]()],
 )
 def test_refused_images_raise_value_error(description, content):
-    with pytest.raises(ValueError):
+    with pytest.raises(varnok.DatabaseError):
         varnok.Database.from_bytes(content())
 
 

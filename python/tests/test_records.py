@@ -40,11 +40,18 @@ def test_attributes_carry_the_json_fields_as_python_values(db, sample_code_point
 
 
 def test_records_are_values(db):
-    other = varnok.Database.from_bytes(open(varnok.DEFAULT_DATABASE, "rb").read())
+    with open(varnok.DEFAULT_DATABASE, "rb") as bundled:
+        other = varnok.Database.from_bytes(bundled.read())
     assert db["辻"] == db["辻"] == other["辻"] and hash(db["辻"]) == hash(other["辻"])
     assert db["辻"] != db["一"] and db["辻"] != "辻"
     assert len({db["辻"], other["辻"], db["一"]}) == 2
     assert repr(db["辻"]) == "<varnok.Record U+8FBB '辻' total_strokes=5>"
+
+
+def test_residual_strokes_are_signed(db):
+    # Unicode gives 王 kRSUnicode 96.-1.
+    assert db["王"].radical_strokes["kRSUnicode"] == [varnok.RadicalStroke(96, -1)]
+    assert db.strokes("王", "kRSUnicode") == -1
 
 
 def test_records_come_from_a_database_only(db):

@@ -14,7 +14,8 @@ import os as _os
 #: The binary database that ships inside the package, which Database() opens.
 DEFAULT_DATABASE = _os.path.join(_os.path.dirname(__file__), "data", "unihan-17.0.bin")
 
-from ._varnok import Block, CidGlyph, Database, HanYuPosition, RadicalStroke, Record  # noqa: E402
+from ._varnok import Block, CidGlyph, Database, DatabaseError, HanYuPosition  # noqa: E402
+from ._varnok import LimitError, RadicalStroke, Record  # noqa: E402
 from ._varnok import __version__  # noqa: E402
 
 __all__ = [
@@ -22,7 +23,9 @@ __all__ = [
     "CidGlyph",
     "DEFAULT_DATABASE",
     "Database",
+    "DatabaseError",
     "HanYuPosition",
+    "LimitError",
     "RadicalStroke",
     "Record",
 ]

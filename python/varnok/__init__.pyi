@@ -13,6 +13,12 @@ _Source = Union[str, int]
 _T = TypeVar("_T")
 _Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
+class DatabaseError(ValueError):
+    """A file or image that is not a varnok database or Unihan text, or a damaged one."""
+
+class LimitError(ValueError):
+    """A database that the binary format's limits cannot hold."""
+
 class RadicalStroke(NamedTuple):
     radical: int
     residual_strokes: int

@@ -1,96 +1,94 @@
-"""python3 -m varnok [--db FILE] [CHARACTERS|U+XXXX|U+XXXX..U+YYYY|-]...
+"""python3 -m varnok [--db FILE] [--json] [CHARACTERS|U+XXXX|U+XXXX..U+YYYY|-]...
 
-Prints what the database holds for each character, as varnok-cli query
-prints it; with no argument, or for "-", the tokens of standard input. Exit status: 0 when every character has data, 1 when one has none,
-2 when the database cannot be opened or an argument is malformed.
+Prints what the database holds for each character as varnok-cli query prints
+it, through the same code; with no argument, or for "-", the tokens of
+standard input. The database is --db, else $VARNOK_DB, else the bundled one.
+Exit status: 0 when every character has data, 1 when one has none, 2 when
+the database cannot be opened, an argument is malformed or the output cannot
+be written.
 """
 
 import argparse
-import re
+import os
+import signal
 import sys
 
 import varnok
+from varnok._varnok import _RecordOutput  # type: ignore  # private: not in the stubs
 
-_NOTATION = re.compile(r"(?:[Uu]\+|0[xX])([0-9A-Fa-f]{1,6})")
-
-
-def code_points(token):
-    """The code points an argument names: a U+XXXX (u+, 0x) notation or a
-    range of two joined by "..", or else each of its characters."""
-    if not _NOTATION.match(token):
-        return [ord(c) for c in token]
-    ends = token.split("..")
-    matches = [_NOTATION.fullmatch(end) for end in ends]
-    values = [int(m.group(1), 16) for m in matches if m]
-    if len(ends) > 2 or len(values) != len(ends) or max(values) > 0x10FFFF or values[0] > values[-1]:
-        raise ValueError(f"malformed code point '{token}' (expected U+, u+ or 0x and 1 to 6 "
-                         "hexadecimal digits, at most U+10FFFF, or a range FIRST..LAST)")
-    return list(range(values[0], values[-1] + 1))
+PROGRAM = "varnok"
 
 
-def _strokes(n):
-    return f"{n} stroke" if n == 1 else f"{n} strokes"
+def report(message):
+    print(f"{PROGRAM}: {message}", file=sys.stderr, flush=True)
 
 
-def _printable(cp):
-    return not (cp < 0x20 or 0x7F <= cp < 0xA0 or 0xD800 <= cp <= 0xDFFF)
+def operands(arguments):
+    """Each operand with where it came from, for messages; standard input's
+    tokens, read as they come, for "-" or when there is no argument."""
+
+    def from_stdin():
+        index = 0
+        for line in sys.stdin:
+            for token in line.split():
+                index += 1
+                yield token, f"standard input, token {index}: "
+
+    if not arguments:
+        yield from from_stdin()
+    for number, argument in enumerate(arguments, 1):
+        if argument == "-":
+            yield from from_stdin()
+        else:
+            yield argument, f"argument {number}: "
 
 
-def describe(db, cp):
-    """What varnok-cli query prints for one code point: a head line naming it,
-    then one line per property that the character has."""
-    lines = [f"U+{cp:04X}" + (f" {chr(cp)}" if _printable(cp) else "")]
-    record = db.get(cp)
-    if record is None:
-        return lines[0] + "\n  no data\n"
-
-    def field(label, value):
-        lines.append(f"  {label:<19}{value}")
-
-    for source, values in record.radical_strokes.items():
-        if values:
-            field(source, "; ".join(f"radical {v.radical} + {_strokes(v.residual_strokes)}" for v in values))
-    for i, glyph in enumerate(record.cids):
-        value = f"CID {glyph.cid}"
-        if None not in (glyph.radical, glyph.radical_form_strokes, glyph.residual_strokes):
-            value += (f": radical {glyph.radical}, form {glyph.radical_form_strokes} + residual "
-                      f"{glyph.residual_strokes} = {_strokes(glyph.glyph_strokes)}")
-        field("" if i else "kRSZefra_Japan1_6", value)
-    if record.total_strokes is not None:
-        field("kTotalStrokes", record.total_strokes)
-    for name, values in record.readings.items():
-        if values:
-            field(name, " ".join(values))
-    if record.han_yu is not None:
-        h = record.han_yu
-        field("kHanYu", f"volume {h.volume}, page {h.page}, position {h.position}"
-                        + (f", virtual {h.virtual}" if h.virtual else ""))
-    return "\n".join(lines) + "\n"
+def show(db, arguments, json):
+    """Lists the operands as they come; the exit status."""
+    status, malformed = 0, False
+    out = _RecordOutput(json, sys.stdout.write, report)
+    for operand, where in operands(arguments):
+        try:
+            status = max(status, 0 if out.show(db, operand, where) else 1)
+        except ValueError as error:
+            report(f"{where}{error}")
+            status, malformed = 2, True
+    out.close()
+    sys.stdout.flush()
+    if malformed:
+        report(f"Try 'python3 -m {PROGRAM} --help'.")
+    return status
 
 
 def main(argv=None):
+    # As varnok-cli: a reader that stops reading (head) ends the program
+    # quietly at the next write.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     parser = argparse.ArgumentParser(
-        prog="python3 -m varnok",
-        description="Print what the database holds for characters, as varnok-cli query does.")
-    parser.add_argument("--db", help="a binary database or Unihan text file "
-                                     "(default: the bundled Unicode 17.0 database)")
+        prog=f"python3 -m {PROGRAM}",
+        description="Print what the database holds for characters, as varnok-cli query does.",
+        epilog="Exit status: 0 success, 1 a character without data, 2 a usage error or "
+               "another failure (unreadable or damaged database, failed write).")
+    parser.add_argument("--db", default=os.environ.get("VARNOK_DB"),
+                        help="a binary database or Unihan text file (default: $VARNOK_DB, "
+                             "else the bundled Unicode 17.0 database)")
+    parser.add_argument("--json", action="store_true", help="JSON output")
     parser.add_argument("characters", nargs="*",
                         help="characters, U+XXXX, U+XXXX..U+YYYY, or - for standard input")
     args = parser.parse_args(argv)
-    tokens = []
-    for token in args.characters or ["-"]:
-        tokens += sys.stdin.read().split() if token == "-" else [token]
     try:
-        targets = [cp for token in tokens for cp in code_points(token)]
         db = varnok.Database(args.db)
     except (OSError, ValueError) as error:
-        print(f"varnok: {error}", file=sys.stderr)
+        report(error)
         return 2
-    sys.stdout.write("\n".join(describe(db, cp) for cp in targets))
-    missing = [cp for cp in targets if cp not in db]
-    for cp in missing:
-        print(f"varnok: U+{cp:04X}: no data", file=sys.stderr)
-    return 1 if missing else 0
+    try:
+        return show(db, args.characters, args.json)
+    except OSError as error:
+        report(f"cannot write to standard output: {error.strerror or error}")
+        # Nothing more can reach the output; spare the interpreter its own
+        # failed flush at exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        return 2
 
 
 if __name__ == "__main__":

@@ -2,9 +2,12 @@
 // written as a binary database or a listing.
 #include <varnok/VarnokMgr.h>
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -75,6 +78,55 @@ std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
     return out + (count > first.size() ? ", ..." : "");
 }
 
+// "U+4E3D 丽", the character left out where it is no scalar value.
+std::string codePointAndCharacter(std::uint64_t cp) {
+    std::string out = tooling::formatCodePoint(static_cast<char32_t>(cp));
+    if (cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+        out += ' ';
+        utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(out));
+    }
+    return out;
+}
+
+// What the input held that the binary database does not keep, each kind
+// with its count and first code points.
+std::string formatUnkept(const tooling::UnkeptTally& unkept) {
+    std::string out;
+    for (std::size_t k = 0; k < tooling::kUnkeptKinds; ++k) {
+        const auto kind = static_cast<tooling::UnkeptKind>(k);
+        const tooling::UnkeptTally::Kind& tally = unkept[kind];
+        if (tally.values == 0) {
+            continue;
+        }
+        std::string first;
+        for (std::uint64_t cp : tally.first) {
+            first += (first.empty() ? "" : ", ") + codePointAndCharacter(cp);
+        }
+        out += "  " + std::string(tooling::describeUnkept(kind)) + ": " +
+               tooling::withThousands(tally.values) + " on " +
+               tooling::withThousands(tally.codePoints) +
+               (tally.codePoints == 1 ? " code point (" : " code points (") + first +
+               (tally.codePoints > tally.first.size() ? ", ...)\n" : ")\n");
+    }
+    return out.empty() ? "" : "not kept in the binary database:\n" + out;
+}
+
+// Fields Unicode retired are no fault of the input: a note, not a warning.
+std::string formatRetiredFields(unsigned fieldsSeen) {
+    std::string absent;
+    for (std::size_t field = 0; field < tooling::kPropertyNames.size(); ++field) {
+        const char* retired = tooling::retiredIn(field);
+        if (retired != nullptr && (fieldsSeen & (1u << field)) == 0) {
+            absent += std::string(absent.empty() ? "" : ", ") + tooling::kPropertyNames[field] +
+                      " (retired in " + retired + ")";
+        }
+    }
+    return absent.empty()
+               ? ""
+               : "note: fields that Unicode retired are absent, as in current data: " + absent +
+                     "\n";
+}
+
 // What was read: warnings always, the counts on request.
 void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool counts) {
     if (stats.longLines > 0) {
@@ -88,9 +140,9 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
                     " line(s) repeat what an earlier input gave for their code point, kept once: " +
                     places(stats.firstDuplicates, stats.duplicates));
     }
-    for (std::size_t field = 0; field < varnok_tooling::kPropertyNames.size(); ++field) {
-        if ((stats.fieldsSeen & (1u << field)) == 0) {
-            reportError(std::string("warning: no ") + varnok_tooling::kPropertyNames[field] +
+    for (std::size_t field = 0; field < tooling::kPropertyNames.size(); ++field) {
+        if ((stats.fieldsSeen & (1u << field)) == 0 && tooling::retiredIn(field) == nullptr) {
+            reportError(std::string("warning: no ") + tooling::kPropertyNames[field] +
                         " field in the input");
         }
     }
@@ -107,6 +159,8 @@ void reportWhatWasRead(const MergeStats& stats, norvane::VarnokMgr& mgr, bool co
                  stats.unicodeVersion.empty() ? "" : (" Unicode " + stats.unicodeVersion).c_str(),
                  tooling::withThousands(built.blocks.size()).c_str(),
                  tooling::formatCounts(built.counts).c_str());
+    std::fprintf(stderr, "%s%s", formatUnkept(stats.unkept).c_str(),
+                 formatRetiredFields(stats.fieldsSeen).c_str());
 }
 
 }  // namespace

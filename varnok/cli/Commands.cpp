@@ -44,8 +44,8 @@ int forEachOperand(const CommandLine& line, Visit visit) {
         while (std::cin >> token) {
             // A byte order mark, which Windows editors may write at the start
             // of a file, belongs to no token.
-            if (index == 0 && token.compare(0, 3, tooling::kUtf8ByteOrderMark) == 0) {
-                token.erase(0, 3);
+            if (index == 0) {
+                tooling::dropByteOrderMark(token);
                 if (token.empty()) {
                     continue;
                 }
@@ -69,120 +69,25 @@ int forEachOperand(const CommandLine& line, Visit visit) {
     return status;
 }
 
-// JSON output as one array, an element at a time.
-class JsonArray {
-  public:
-    explicit JsonArray(bool enabled) : enabled_(enabled) {
-        if (enabled_) {
-            writeOut("[");
-        }
-    }
-    template <typename Json>
-    void add(const Json& element) {
-        writeOut((first_ ? "\n" : ",\n") + element.dump());
-        first_ = false;
-    }
-    void close() {
-        if (enabled_) {
-            writeOut(first_ ? "]\n" : "\n]\n");
-        }
-    }
-
-  private:
-    bool enabled_;
-    bool first_ = true;
-};
-
-// The records of a command's output, readable or JSON, and the stretches of
-// code points without data between them.
-class RecordOutput {
-  public:
-    explicit RecordOutput(bool json) : json_(json), array_(json) {}
-
-    void record(const tooling::CharacterData& data) {
-        if (json_) {
-            array_.add(tooling::toJson(data));
-        } else {
-            writeOut((first_ ? "" : "\n") + tooling::readableForm(data));
-        }
-        first_ = false;
-    }
-    // first..last hold no data; one line for the whole stretch.
-    void gap(char32_t first, char32_t last) {
-        std::string span = tooling::formatCodePoint(first);
-        if (last != first) {
-            span += ".." + tooling::formatCodePoint(last) + " (" +
-                    tooling::withThousands(last - first + 1) + " code points)";
-        }
-        if (!json_) {
-            writeOut((first_ ? "" : "\n") + span + "\n  no data\n");
-            first_ = false;
-        }
-        reportError(span + ": no data");
-    }
-    void close() { array_.close(); }
-
-  private:
-    bool json_;
-    bool first_ = true;
-    JsonArray array_;
-};
-
-// Shows every code point of range: a single one as a record even without
-// data, a longer range as the records with data and one line per gap.
-// Returns kExitNoData when any of it has no data.
-int showRange(tooling::Database& db, tooling::CodePointRange range, RecordOutput& out) {
-    bool anyGap = false;
-    std::optional<char32_t> gapStart;
-    for (std::uint64_t cp = range.first; cp <= range.last; ++cp) {
-        const tooling::CharacterData data =
-            tooling::lookUpCharacter(db.mgr, static_cast<char32_t>(cp));
-        if (data.found || range.first == range.last) {
-            if (gapStart) {
-                out.gap(*gapStart, static_cast<char32_t>(cp - 1));
-                gapStart.reset();
-            }
-            out.record(data);
-            if (!data.found) {
-                reportError(tooling::formatCodePoint(range.first) + ": no data");
-            }
-            anyGap = anyGap || !data.found;
-        } else if (!gapStart) {
-            gapStart = static_cast<char32_t>(cp);
-            anyGap = true;
-        }
-    }
-    if (gapStart) {
-        out.gap(*gapStart, range.last);
-    }
-    return anyGap ? kExitNoData : kExitSuccess;
-}
-
-// A bare hexadecimal number reads as characters; say what was probably meant.
-void hintAtNotation(const std::string& token, const std::string& where) {
-    if (const std::optional<std::string> hint = tooling::notationHint(token)) {
-        reportError(where + "'" + token + "' reads as " + std::to_string(token.size()) +
-                    " characters; " + *hint);
-    }
+// The tool's listings go to standard output, their messages to standard
+// error.
+tooling::OutputSink standardStreams() {
+    return {writeOut, reportError};
 }
 
 int runQuery(const CommandLine& line, tooling::Database& db) {
-    RecordOutput out(line.json);
+    tooling::RecordOutput out(line.json, standardStreams());
     const int status =
         forEachOperand(line, [&](const std::string& token, const std::string& where) {
-            hintAtNotation(token, where);
-            int result = kExitSuccess;
-            for (const tooling::CodePointRange& range : tooling::codePointRangesOf(token)) {
-                result = std::max(result, showRange(db, range, out));
-            }
-            return result;
+            return static_cast<int>(tooling::showOperand(db, token, where, out) ? kExitSuccess
+                                                                                : kExitNoData);
         });
     out.close();
     return status;
 }
 
 int runCid(const CommandLine& line, tooling::Database& db) {
-    JsonArray json(line.json);
+    tooling::JsonArray json(line.json, standardStreams());
     const int status = forEachOperand(line, [&](const std::string& token, const std::string&) {
         const unsigned cid = tooling::cidOf(token);
         const int cp = db.mgr.getUTF32ForCID(cid);
@@ -211,7 +116,7 @@ int runDump(tooling::Database& db) {
 }
 
 int runFind(const CommandLine& line, tooling::Database& db) {
-    JsonArray json(line.json);
+    tooling::JsonArray json(line.json, standardStreams());
     const std::vector<char32_t> found = tooling::find(db, line.find);
     for (char32_t cp : found) {
         if (line.json) {
@@ -247,7 +152,7 @@ std::vector<tooling::CodePointRange> exportSelection(const CommandLine& line,
 int runExport(const CommandLine& line, tooling::Database& db) {
     const std::vector<tooling::CodePointRange> selection = exportSelection(line, db);
     const bool csv = line.format == "csv";
-    JsonArray json(!csv);
+    tooling::JsonArray json(!csv, standardStreams());
     if (csv) {
         writeOut(tooling::csvHeader());
     }

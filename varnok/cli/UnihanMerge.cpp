@@ -115,8 +115,8 @@ bool LineSource::nextLine(std::string& line) {
             break;
         }
     }
-    if (any) {
-        ++lineNumber_;
+    if (any && ++lineNumber_ == 1) {
+        varnok_tooling::dropByteOrderMark(line);
     }
     return any;
 }
@@ -160,6 +160,7 @@ void writeRun(Cursor& cursor, std::uint64_t cp, std::vector<std::string>& linesO
             std::fwrite(cursor.line.data(), 1, cursor.line.size(), out);
             std::fputc('\n', out);
             ++stats.lines;
+            stats.unkept.add(cursor.check.unkept(), cp);
             linesOfCp.push_back(cursor.line);
         }
         cursor.advance();

@@ -27,7 +27,8 @@ class LineSource {
     LineSource& operator=(const LineSource&) = delete;
 
     // Reads the next line, without its line feed, into line; false at the
-    // end of the input. A last line without a line feed is still a line.
+    // end of the input. A last line without a line feed is still a line;
+    // the first loses a leading byte order mark.
     // Throws FileError when reading fails, DataError for a damaged archive.
     bool nextLine(std::string& line);
 
@@ -89,7 +90,8 @@ struct MergeStats {
     std::vector<LinePlace> firstLongLines;
     std::uint64_t duplicates = 0;  // lines another input held already for their code point
     std::vector<LinePlace> firstDuplicates;
-    std::string unicodeVersion;  // as the first input that states one
+    std::string unicodeVersion;          // as the first input that states one
+    varnok_tooling::UnkeptTally unkept;  // of the lines written
 };
 
 // Writes the data lines ("U+" and a hexadecimal code point) of all sources

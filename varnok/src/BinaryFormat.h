@@ -67,6 +67,14 @@ constexpr std::size_t kMaxBlocks = 0xFFFF;
 constexpr std::size_t kMaxBlockListEntries = 0xFFFF;  // records, reading sets, positions
 constexpr std::size_t kMaxRunLength = 0xFF;           // R, N, strings in a list, bytes in a string
 
+// Source flags of a character record: bits 0 to 4 for the radical-stroke
+// sources 0 to 4, bit 5 when CID entries are present, bit 7 when a second
+// kRSUnicode value is present. Bit 6 is never set.
+constexpr std::uint8_t kFlagSources = 0x1F;
+constexpr std::uint8_t kFlagZefra = 0x20;
+constexpr std::uint8_t kFlagUnused = 0x40;
+constexpr std::uint8_t kFlagSecondUnicode = 0x80;
+
 static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14,
               "the header and block head sizes are fixed by the format");
 

@@ -37,12 +37,6 @@ inline constexpr const char* kPropertyNames[kNumProperties] = {
     "kRSJapanese",  "kRSZefra_Japan1_6", "kTotalStrokes", "kHanyuPinlu",
     "kJapaneseKun", "kJapaneseOn",       "kMandarin",     "kHanYu"};
 
-// Source-flag bits of a character record: bits 0 to 4 for the radical-stroke
-// sources 0 to 4, bit 5 when CID entries are present, bit 7 when a second
-// kRSUnicode value is present. Bit 6 is never set.
-constexpr std::uint8_t kFlagZefra = 0x20;
-constexpr std::uint8_t kFlagSecondUnicode = 0x80;
-
 // How a block keeps its entries. The layout mirrors the binary file, so that
 // a load copies and a write emits whole runs of bytes:
 // - character records are stored exactly as in the file (multi-byte numbers

@@ -99,6 +99,9 @@ UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
         if (line.find('\0') != std::string::npos) {
             notADatabase(path);  // no text holds a NUL
         }
+        if (check.lineNumber() == 0) {
+            dropByteOrderMark(line);
+        }
         if (check.accept(line, cp)) {
             line += '\n';
             if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
@@ -156,8 +159,8 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
     if (!fault.empty()) {
         throw DataError("the binary database " + db.path + " is damaged " + fault);
     }
-    // The check bounds the image far below 4 GiB: at most 32,767 blocks of
-    // at most 65,535 entries of bounded size.
+    // A size beyond what the loader's unsigned int states cannot come back
+    // from it as the size given, and is refused below.
     const auto size = static_cast<unsigned int>(bytes.size());
     if (db.mgr.readVarnokBinaryBuf(reinterpret_cast<char*>(bytes.data()), size) !=
             static_cast<int>(size) ||

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "UnihanText.h"
+
 namespace varnok_tooling {
 
 namespace fmt = norvane_private;
@@ -13,15 +15,6 @@ namespace fmt = norvane_private;
 namespace {
 
 constexpr std::uint32_t kMaxCodePoint = 0x10FFFF;
-// The loaders take the block count as a signed 16-bit number.
-constexpr std::uint32_t kMaxBlocks = 0x7FFF;
-
-// Source flags of a record: bits 0 to 4 the sources, bit 5 the CID
-// entries, bit 7 a second kRSUnicode value; the import never sets bit 6.
-constexpr unsigned kSourceBits = 0x1F;
-constexpr unsigned kCidBit = 0x20;
-constexpr unsigned kUnusedBit = 0x40;
-constexpr unsigned kSecondUnicodeBit = 0x80;
 
 // The first fault, where the piece that holds it begins.
 struct Fault {
@@ -37,24 +30,60 @@ unsigned popCount(unsigned bits) {
     return n;
 }
 
-void checkRecord(const fmt::RecordView& record, std::size_t at) {
+void checkRecordFlags(const fmt::RecordView& record, std::size_t at) {
     const unsigned flags = record.sourceFlags();
     const unsigned expected =
-        popCount(flags & kSourceBits) + ((flags & kSecondUnicodeBit) != 0 ? 1 : 0);
-    if ((flags & kUnusedBit) != 0 || ((flags & kSecondUnicodeBit) != 0 && (flags & 1) == 0)) {
+        popCount(flags & fmt::kFlagSources) + ((flags & fmt::kFlagSecondUnicode) != 0 ? 1 : 0);
+    if ((flags & fmt::kFlagUnused) != 0 ||
+        ((flags & fmt::kFlagSecondUnicode) != 0 && (flags & 1) == 0)) {
         throw Fault{at, "a character record has source flags the import never sets"};
     }
     if (record.radStrokeCount() != expected) {
         throw Fault{at, "a character record's radical-stroke count disagrees with its flags"};
     }
-    if ((record.cidCount() != 0) != ((flags & kCidBit) != 0)) {
+    if ((record.cidCount() != 0) != ((flags & fmt::kFlagZefra) != 0)) {
         throw Fault{at, "a character record's CID count disagrees with its flags"};
     }
 }
 
+// The values of a record within the ranges of Unicode's data, as the check
+// of text holds them; residual strokes are stored in two's complement.
+void checkRecordValues(const fmt::RecordView& record, std::size_t at) {
+    if (record.totalStrokes() != 0 && !isTotalStrokes(record.totalStrokes())) {
+        throw Fault{at, "a character record's total strokes lie outside Unicode's range"};
+    }
+    for (std::size_t k = 0; k < record.radStrokeCount(); ++k) {
+        const fmt::RadStrokeValue value = record.radStroke(k);
+        if (!isRadical(value.radical) ||
+            !isResidualStrokes(static_cast<std::int8_t>(value.residual))) {
+            throw Fault{at, "a character record's radical-stroke value " +
+                                std::to_string(value.radical) + "." +
+                                std::to_string(static_cast<std::int8_t>(value.residual)) +
+                                " lies outside Unicode's ranges"};
+        }
+    }
+    for (std::size_t k = 0; k < record.cidCount(); ++k) {
+        const fmt::CidValue entry = record.cidEntry(k);
+        if (!isCidEntry(entry.cid, entry.radical, entry.formStrokes, entry.residual)) {
+            throw Fault{at, "a character record's Japan1-6 entry for CID " +
+                                std::to_string(entry.cid) + " lies outside Unicode's ranges"};
+        }
+    }
+}
+
+void checkReadings(const fmt::ReadingSetView& set, std::size_t at) {
+    bool clean = true;
+    set.forEachString([&clean](int, const char* text, std::size_t length) {
+        clean = clean && isCleanReading(text, length);
+    });
+    if (!clean) {
+        throw Fault{at, "a reading is not UTF-8 text without control characters"};
+    }
+}
+
 void checkPosition(const fmt::HanYuValue& ref, std::size_t at) {
-    // The import reads one digit of volume and flag, four of page, two of position.
-    if (ref.volume > 9 || ref.page > 9999 || ref.position > 99 || ref.isVirtual > 9) {
+    const bool none = ref.volume == 0 && ref.page == 0 && ref.position == 0 && ref.isVirtual == 0;
+    if (!none && !isDictionaryPosition(ref.volume, ref.page, ref.position, ref.isVirtual)) {
         throw Fault{at, "a dictionary position holds values no kHanYu value gives"};
     }
 }
@@ -106,14 +135,17 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, ImageSummary& summary) {
         const std::size_t recordAt = in.offset();
         in.readRecord(record);
         requireReadable(in);
-        checkRecord(record, recordAt);
+        checkRecordFlags(record, recordAt);
+        checkRecordValues(record, recordAt);
         counts.radicalStrokeValues += record.radStrokeCount();
         counts.cidEntries += record.cidCount();
     }
     fmt::ReadingSetView set;
     for (std::size_t i = 0; i < head.readingSets; ++i) {
+        const std::size_t setAt = in.offset();
         in.readReadingSet(set);
         requireReadable(in);
+        checkReadings(set, setAt);
         for (int list = 0; list < kReadingLists; ++list) {
             counts.readings[static_cast<std::size_t>(list)] += set.count(list);
         }
@@ -142,9 +174,6 @@ void walkWholeImage(const unsigned char* data, std::size_t size, ImageSummary& s
     // loaders look at bit 0 only, but no writer sets the others.
     if (data[fmt::kMagicSize] > 1) {
         throw Fault{fmt::kMagicSize, "the byte-order flag is neither 0 nor 1"};
-    }
-    if (header.blockCount > kMaxBlocks) {
-        throw Fault{fmt::kHeaderSize - 2, "more blocks than the format allows"};
     }
     summary.versionFirst = header.versionFirst;
     summary.versionSecond = header.versionSecond;

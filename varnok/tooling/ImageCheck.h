@@ -26,7 +26,10 @@ bool hasBinaryMagic(const unsigned char* data, std::size_t size);
 
 // Walks a whole image. Returns "" and fills summary when it is sound, or
 // the first fault ("at offset 40: block 1 ends (U+4DFF) before it starts
-// (U+4E00)").
+// (U+4E00)"). Sound means the writer can produce it from Unicode text:
+// besides the structure, every value lies within the ranges of Unicode's
+// data that the check of text applies (UnihanText.h), and every reading is
+// UTF-8 without control characters or white space.
 std::string checkBinaryImage(const unsigned char* data, std::size_t size, ImageSummary& summary);
 
 }  // namespace varnok_tooling

@@ -28,23 +28,6 @@ int hexValue(char c) {
     return -1;
 }
 
-// Unicode publishes the Japan1-6 field under a prefix of its own; the
-// library reads any kRS<letters>_Japan1_6 field as kRSZefra_Japan1_6.
-bool isJapanFieldName(const std::string& field) {
-    const std::size_t headSize = sizeof kJapanFieldHead - 1;
-    const std::size_t tailSize = sizeof kJapanFieldTail - 1;
-    if (field.size() <= headSize + tailSize || field.compare(0, headSize, kJapanFieldHead) != 0 ||
-        field.compare(field.size() - tailSize, tailSize, kJapanFieldTail) != 0) {
-        return false;
-    }
-    for (std::size_t i = headSize; i < field.size() - tailSize; ++i) {
-        if (std::isalpha(static_cast<unsigned char>(field[i])) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // "Unicode version: 15.0.0" or "version 17.0.0:" in a header comment.
 std::string statedVersion(const std::string& comment) {
     std::string lower = comment;
@@ -72,6 +55,11 @@ std::string statedVersion(const std::string& comment) {
                : "";
 }
 
+// Without the carriage return of a CR LF line end, which the import drops.
+std::size_t lineLength(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+}
+
 std::string hexCodePoint(std::uint64_t cp) {
     char text[32];
     std::snprintf(text, sizeof text, "U+%04llX", static_cast<unsigned long long>(cp));
@@ -79,6 +67,34 @@ std::string hexCodePoint(std::uint64_t cp) {
 }
 
 }  // namespace
+
+const char* retiredIn(std::size_t field) {
+    switch (field) {
+        case 1:
+            return "15.1";  // kRSKangXi
+        case 2:
+        case 3:
+        case 4:
+            return "13.0";  // kRSKanWa, kRSKorean, kRSJapanese
+        default:
+            return nullptr;
+    }
+}
+
+bool isJapanFieldName(std::string_view field) {
+    const std::size_t headSize = sizeof kJapanFieldHead - 1;
+    const std::size_t tailSize = sizeof kJapanFieldTail - 1;
+    if (field.size() <= headSize + tailSize || field.compare(0, headSize, kJapanFieldHead) != 0 ||
+        field.compare(field.size() - tailSize, tailSize, kJapanFieldTail) != 0) {
+        return false;
+    }
+    for (std::size_t i = headSize; i < field.size() - tailSize; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(field[i])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     if (line.size() < 3 || line[0] != 'U' || line[1] != '+') {
@@ -100,11 +116,15 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     return true;
 }
 
-bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
-    if (++lineNumber_ == 1 && line.compare(0, 3, kUtf8ByteOrderMark) == 0) {
-        line.erase(0, 3);
+void dropByteOrderMark(std::string& text) {
+    if (text.compare(0, 3, kUtf8ByteOrderMark) == 0) {
+        text.erase(0, 3);
     }
-    const std::size_t length = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+}
+
+bool UnihanLineCheck::accept(const std::string& line, std::uint64_t& cp) {
+    ++lineNumber_;
+    const std::size_t length = lineLength(line);
     if (length > kLongestImportedLine) {
         if (longLines_.size() < kLongLinesKept) {
             longLines_.push_back(lineNumber_);
@@ -124,6 +144,18 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
     }
     previous_ = cp;
     ++dataLines_;
+    noteField(line, length);
+    unkept_.fill(0);
+    // The import passes over a long line whole, so its values do not count.
+    const std::string fault =
+        length > kLongestImportedLine ? "" : checkLineValues(line, length, unkept_);
+    if (!fault.empty()) {
+        throw DataError(name_ + ", line " + std::to_string(lineNumber_) + ": " + fault);
+    }
+    return true;
+}
+
+void UnihanLineCheck::noteField(const std::string& line, std::size_t length) {
     const std::size_t fieldBegin = line.find('\t');
     if (fieldBegin != std::string::npos) {
         std::size_t fieldEnd = line.find('\t', fieldBegin + 1);
@@ -138,7 +170,6 @@ bool UnihanLineCheck::accept(std::string& line, std::uint64_t& cp) {
             }
         }
     }
-    return true;
 }
 
 }  // namespace varnok_tooling

@@ -9,6 +9,7 @@
 //   Database.h       opening a database with the tools' rules, and the
 //                    safe writer
 //   Find.h           the reverse lookup
+//   RecordOutput.h   listings of records, readable or JSON, as they come
 #ifndef VARNOK_TOOLING_VARNOKTOOLING_H
 #define VARNOK_TOOLING_VARNOKTOOLING_H
 
@@ -18,6 +19,7 @@
 #include "Forms.h"
 #include "Notation.h"
 #include "Properties.h"
+#include "RecordOutput.h"
 #include "ToolingErrors.h"
 
 #endif  // VARNOK_TOOLING_VARNOKTOOLING_H

@@ -328,6 +328,7 @@ struct RefusedCase {
     const char* description;
     std::string content;
     const char* errPart;
+    bool buildRefusesToo = false;  // text that build refuses with the same message
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -420,7 +421,82 @@ std::vector<RefusedCase> refusedCases() {
         {"the first block's last code point damaged", withByte(image, 26 + 4 + 3, 0xC3),
          "lies beyond U+10FFFF"},
         {"unordered text", "U+4E01\tkRSUnicode\t1.1\nU+4E00\tkRSUnicode\t1.0\n",
-         "line 2: U+4E00 follows U+4E01; the lines must ascend by code point"},
+         "line 2: U+4E00 follows U+4E01; the lines must ascend by code point", true},
+        {"kTotalStrokes beyond three digits' byte", "U+4E00\tkTotalStrokes\t999\n",
+         "db, line 1: the kTotalStrokes value '999' lies outside Unicode's syntax", true},
+        {"a radical above 214", "U+4E00\tkRSUnicode\t1.0\nU+4E01\tkRSUnicode\t1.1 300.1\n",
+         "line 2: the kRSUnicode value '300.1' lies outside", true},
+        {"a radical-stroke value that is no number", "U+4E00\tkRSUnicode\tabc\n",
+         "the kRSUnicode value 'abc' lies outside", true},
+        {"residual strokes of three digits", "U+4E00\tkRSKangXi\t1.-100\n",
+         "the kRSKangXi value '1.-100'", true},
+        {"a CID beyond Japan1-6", "U+4E00\tkRSAcme_Japan1_6\tC+23058+1.1.0\n",
+         "the kRSAcme_Japan1_6 value 'C+23058+1.1.0'", true},
+        {"a V entry before a C entry", "U+4E00\tkRSAcme_Japan1_6\tV+1200+1.1.0 C+1201+1.1.0\n",
+         "a V+ entry stands before a C+ entry", true},
+        {"a kHanYu volume beyond 8", "U+4E00\tkHanYu\t90001.010\n", "the kHanYu value '90001.010'",
+         true},
+        {"a reading with a control character", "U+4E00\tkMandarin\tyi\x1B[2J\n",
+         "the kMandarin value 'yi?[2J' lies outside", true},
+        {"a reading that is not UTF-8", "U+4E00\tkJapaneseOn\tICHI\xC3\n",
+         "the kJapaneseOn value 'ICHI?' lies outside", true},
+        {"another field's line that the import would read as kTotalStrokes",
+         "U+4E00\tkDefinition\t12 kTotalStrokes\n",
+         "a 'kDefinition' line that the import would read as kTotalStrokes", true},
+        {"a radical above 214 in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record(1, 0x01, {215, 0})
+             .readingSet()
+             .position()
+             .image(),
+         "radical-stroke value 215.0 lies outside Unicode's ranges"},
+        {"residual strokes beyond two digits in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record(1, 0x01, {1, 100})
+             .readingSet()
+             .position()
+             .image(),
+         "radical-stroke value 1.100 lies outside"},
+        {"a CID beyond Japan1-6 in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record(1, 0x21, {1, 0}, {0x12, 0x5A, 1, 1, 0})
+             .readingSet()
+             .position()
+             .image(),
+         "Japan1-6 entry for CID 23058 lies outside"},
+        {"a reading holding a line feed in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record()
+             .readingSet("A\nB")
+             .position()
+             .image(),
+         "a reading is not UTF-8 text without control characters"},
+        {"a reading that is not UTF-8 in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record()
+             .readingSet("\xC3")
+             .position()
+             .image(),
+         "a reading is not UTF-8 text"},
+        {"a kHanYu volume beyond 8 in a binary database",
+         ImageBuilder()
+             .header(1)
+             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+             .record()
+             .readingSet()
+             .position(9)
+             .image(),
+         "dictionary position holds values no kHanYu value gives"},
     };
 }
 
@@ -440,6 +516,12 @@ TEST_P(CliRefusesDatabase, EveryCommandExitsWithTwo) {
         EXPECT_EQ(r.status, 2) << args[0] << ": " << r.err;
         EXPECT_TRUE(contains(r.err, c.errPart)) << args[0] << ": " << r.err;
         EXPECT_EQ(r.out, "") << args[0];
+    }
+    if (c.buildRefusesToo) {
+        const ProcessResult r = run({"build", "-o", dir.file("o.bin"), path});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(contains(r.err, c.errPart)) << r.err;
+        EXPECT_FALSE(fs::exists(dir.file("o.bin")));
     }
 }
 
@@ -644,19 +726,33 @@ TEST_F(CliProcess, BuildReportsWhatItRead) {
     const std::string a = dir.file("a.txt");
     const std::string b = dir.file("b.txt");
     writeFile(a, "# Unicode version: 16.0.0\nU+4E00\tkRSUnicode\t1.0\nU+4E00\tkDefinition\t" +
-                     std::string(600, 'x') + "\nU+4E01\tkRSOther_Japan1_6\tC+1200+1.1.1\n");
-    writeFile(b, "U+4E00\tkRSUnicode\t1.0\nU+4E00\tkMandarin\tyī\n");
+                     std::string(600, 'x') +
+                     "\nU+4E01\tkRSOther_Japan1_6\tC+1200+1.1.1 C+1201+1.1.1\n"
+                     "U+4E01\tkRSUnicode\t1'.1 1.1 2.0\n");
+    writeFile(b,
+              "U+4E00\tkRSUnicode\t1.0\nU+4E00\tkHanYu\t10001.010 10001.020\n"
+              "U+4E00\tkHanyuPinlu\tyī(32)\nU+4E00\tkMandarin\tyī\n");
     const ProcessResult r = run({"build", "--verbose", "-o", dir.file("o.bin"), a, b});
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* part :
          {"warning: 1 line longer than 511 characters passed over: ", "a.txt line 3",
           "warning: 1 line(s) repeat what an earlier input gave for their code point, kept once: ",
-          "b.txt line 1", "warning: no kRSKangXi field in the input",
-          "read Unicode 16.0.0:", "code points           2\n", "CID entries           1\n",
-          "readings              1 (kHanyuPinlu 0, kJapaneseKun 0, kJapaneseOn 0, kMandarin 1)"}) {
+          "b.txt line 1", "warning: no kTotalStrokes field in the input",
+          "read Unicode 16.0.0:", "code points           2\n", "CID entries           2\n",
+          "readings              2 (kHanyuPinlu 1, kJapaneseKun 0, kJapaneseOn 0, kMandarin 1)",
+          "not kept in the binary database:\n",
+          "(two of kRSUnicode, one of others): 1 on 1 code point (U+4E01 丁)\n",
+          "(kRSUnicode 120'.0 reads as radical 120): 1 on 1 code point (U+4E01 丁)\n",
+          "kHanYu positions after the first: 1 on 1 code point (U+4E00 一)\n",
+          "kHanyuPinlu frequencies: 1 on 1 code point (U+4E00 一)\n",
+          "(read as V): 1 on 1 code point (U+4E01 丁)\n",
+          "note: fields that Unicode retired are absent, as in current data: kRSKangXi (retired "
+          "in 15.1), kRSKanWa (retired in 13.0)"}) {
         EXPECT_TRUE(contains(r.err, part)) << part << "\n" << r.err;
     }
+    // Absent fields that current data has are warnings; retired ones only a note.
     EXPECT_FALSE(contains(r.err, "no kRSZefra_Japan1_6 field")) << r.err;
+    EXPECT_FALSE(contains(r.err, "warning: no kRSKangXi")) << r.err;
     EXPECT_EQ(run({"cid", "--db", dir.file("o.bin"), "1200"}).out, "1200\tU+4E01\t丁\n");
 }
 

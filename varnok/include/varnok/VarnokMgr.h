@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #if defined(_WIN32)
@@ -117,6 +118,19 @@ class VARNOK_API VarnokMgr {
     int totalZefraStrokes(int cp, int n);
     // CID (0 to 65535) of the n-th kRSZefra_Japan1_6 entry; -1 when none.
     int getZefraCID(int cp, int n);
+    // A source where the entry number n belongs would be taken as that
+    // number (radix(cp, kRSKangXi) would be radix(cp, 1)): such calls do not
+    // compile. They are templates that take part only when the argument is
+    // a varnokPropT, so that a call with any other argument (an int, a long,
+    // "{}") selects the overload it always did.
+    template <typename T, std::enable_if_t<std::is_same<T, varnokPropT>::value, int> = 0>
+    int radix(int cp, T source) = delete;
+    template <typename T, std::enable_if_t<std::is_same<T, varnokPropT>::value, int> = 0>
+    int stroke(int cp, T source) = delete;
+    template <typename T, std::enable_if_t<std::is_same<T, varnokPropT>::value, int> = 0>
+    int totalZefraStrokes(int cp, T source) = delete;
+    template <typename T, std::enable_if_t<std::is_same<T, varnokPropT>::value, int> = 0>
+    int getZefraCID(int cp, T source) = delete;
     // Number of values of the property: 2 for kRSUnicode with two values
     // (0 with one), the number of CIDs for kRSZefra_Japan1_6, the number of
     // readings for 7 to 10, 0 for the others. -1 when no block holds cp.
