@@ -9,14 +9,39 @@ set(NORVANE_UNIHAN17_XZ "${PROJECT_SOURCE_DIR}/../shared/data/unihan-17.0-merged
 set(NORVANE_UNIHAN_TXT "${PROJECT_BINARY_DIR}/data/unihan-15.0-merged.txt")
 set(NORVANE_UNIHAN17_TXT "${PROJECT_BINARY_DIR}/data/unihan-17.0-merged.txt")
 
-add_test(NAME unpack_unihan_15
-  COMMAND ${CMAKE_COMMAND} -DSRC=${NORVANE_UNIHAN_XZ} -DDST=${NORVANE_UNIHAN_TXT}
-          -P ${PROJECT_SOURCE_DIR}/cmake/UnpackUnihan.cmake)
-set_tests_properties(unpack_unihan_15 PROPERTIES FIXTURES_SETUP unihan)
-add_test(NAME unpack_unihan_17
-  COMMAND ${CMAKE_COMMAND} -DSRC=${NORVANE_UNIHAN17_XZ} -DDST=${NORVANE_UNIHAN17_TXT}
-          -P ${PROJECT_SOURCE_DIR}/cmake/UnpackUnihan.cmake)
-set_tests_properties(unpack_unihan_17 PROPERTIES FIXTURES_SETUP unihan)
+# Or Unicode's own distribution of a release: its Unihan.zip, its
+# Unihan_*.txt files (a list), or the folder that holds them. The test run
+# then merges them as varnok-cli build does, in place of the compressed file.
+set(NORVANE_UNIHAN_UNICODE "" CACHE STRING
+  "Unicode's own Unihan.zip, Unihan_*.txt files or their folder, release 15.0 (instead of NORVANE_UNIHAN_XZ)")
+set(NORVANE_UNIHAN17_UNICODE "" CACHE STRING
+  "Unicode's own Unihan.zip, Unihan_*.txt files or their folder, release 17.0 (instead of NORVANE_UNIHAN17_XZ)")
+
+# A fixture that makes the merged text txt of a release.
+function(norvane_unihan_fixture name xz unicode txt)
+  if(unicode STREQUAL "")
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DSRC=${xz} -DDST=${txt}
+              -P ${PROJECT_SOURCE_DIR}/cmake/UnpackUnihan.cmake)
+  else()
+    set(inputs "")
+    foreach(input IN LISTS unicode)
+      if(IS_DIRECTORY "${input}")
+        file(GLOB found "${input}/Unihan_*.txt")
+        list(APPEND inputs ${found})
+      else()
+        list(APPEND inputs "${input}")
+      endif()
+    endforeach()
+    # varnok/tests defines the merging program.
+    add_test(NAME ${name} COMMAND varnok_merge_unihan ${txt} ${inputs})
+  endif()
+  set_tests_properties(${name} PROPERTIES FIXTURES_SETUP unihan)
+endfunction()
+norvane_unihan_fixture(unpack_unihan_15 "${NORVANE_UNIHAN_XZ}" "${NORVANE_UNIHAN_UNICODE}"
+  "${NORVANE_UNIHAN_TXT}")
+norvane_unihan_fixture(unpack_unihan_17 "${NORVANE_UNIHAN17_XZ}" "${NORVANE_UNIHAN17_UNICODE}"
+  "${NORVANE_UNIHAN17_TXT}")
 
 # Test properties of the tests that use the real data: they run after the
 # unpacking and find the 15.0 file through NORVANE_UNIHAN_FILE, e.g.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix, builds examples/consumer
-# against it with find_package and with pkg-config, and runs both, and the
-# installed varnok-cli with its bundled database.
+# against it with find_package and with pkg-config, and runs both, the
+# installed varnok-cli with its bundled database, and the installed wexo
+# with the Lexorin stand-in of the build tree.
 #   examples/check-install.sh [BUILD_DIR]   (default: build, already built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,10 +49,21 @@ mv "$prefix" "$work/moved"
 prefix=$work/moved
 "$prefix/bin/varnok-cli" query U+4E00 >"$work/query.txt"
 head -3 "$work/query.txt"
-echo "-- installed wexo with the Lexorin stand-in"
+echo "-- installed wexo, with the Lexorin stand-in from the build tree"
+# The stand-in is never installed, where it would shadow a real Lexorin: the
+# installed wexo finds the library as the product does, through the loader's
+# search path, which here leads to the stand-in in the build tree.
+if [ -n "$(find "$prefix" -name 'liblexorin*' -print -quit)" ]; then
+  echo "the Lexorin stand-in was installed" >&2
+  exit 1
+fi
+standin=$(cd "$build/lib" && pwd)
+wexo() { LD_LIBRARY_PATH=$standin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} "$prefix/bin/wexo" "$@"; }
 # The usage text ends with status 1 and waits for no key.
 status=0
-"$prefix/bin/wexo" -help </dev/null >"$work/wexo-usage.txt" || status=$?
+wexo -help </dev/null >"$work/wexo-usage.txt" || status=$?
 [ "$status" -eq 1 ] || { echo "wexo -help ended with status $status, expected 1" >&2; exit 1; }
 grep -q "^Usage ::$" "$work/wexo-usage.txt" || { echo "wexo -help printed no usage text" >&2; exit 1; }
+wexo -list </dev/null >"$work/wexo-list.txt"
+head -2 "$work/wexo-list.txt"
 echo "-- install check passed"

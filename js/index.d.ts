@@ -67,6 +67,8 @@ export interface FindQuery {
   totalStrokes?: number;
   /** A reading; without tone marks or case, as people type it ('hao', 'hao3', 'tsuji'). */
   reading?: string;
+  /** With reading: the reading byte for byte as the database holds it. */
+  exactReading?: boolean;
   readingList?: ReadingList;
   cid?: number;
 }

@@ -226,13 +226,17 @@ std::optional<std::string> text(const val& query, const char* name) {
 
 varnok_tooling::FindQuery findQuery(const val& query) {
     varnok_tooling::FindQuery q;
-    q.radical = wholeNumber(query, "radical");
+    // A radical is its number, or its character in either form ("水", "⽔").
+    const val radical = query["radical"];
+    q.radical = radical.isString() ? varnok_tooling::parseRadical(radical.as<std::string>())
+                                   : wholeNumber(query, "radical");
     q.strokes = wholeNumber(query, "strokes");
     if (auto source = text(query, "source")) {
         q.source = varnok_tooling::findSourceNamed(*source);
     }
     q.totalStrokes = wholeNumber(query, "totalStrokes");
     q.reading = text(query, "reading");
+    q.exactReading = query["exactReading"].isTrue();
     if (auto list = text(query, "readingList")) {
         q.readingList = varnok_tooling::readingListNamed(*list);
     }
@@ -290,7 +294,8 @@ class JsDatabase {
     // numbers, or the error to throw.
     val find(const val& query) {
         try {
-            const std::vector<char32_t> found = varnok_tooling::find(*db_, findQuery(query));
+            const std::vector<char32_t> found =
+                varnok_tooling::find(*db_, findQuery(query)).codePoints;
             return val::array(std::vector<double>(found.begin(), found.end()));
         } catch (const varnok_tooling::ToolingError& e) {
             return errorFor(e);

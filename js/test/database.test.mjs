@@ -94,6 +94,9 @@ test('find gives what a filter over every code point gives', () => {
   assert.deepEqual(db.find({ totalStrokes: 5, radical: 162 }),
     byRadical(162).filter((cp) => db.get(cp).totalStrokes === 5));
   assert.ok(db.find({ reading: 'TSUJI' }).includes(0x8fbb));
+  assert.deepEqual(db.find({ radical: '水', strokes: 1 }), db.find({ radical: 85, strokes: 1 }));
+  assert.ok(db.find({ reading: 'tsuji' }).includes(0x8fbb));
+  assert.deepEqual(db.find({ reading: 'tsuji', exactReading: true }), []);
 });
 
 test('bad input throws the error of its kind, with the message of the tool', async () => {
@@ -112,6 +115,7 @@ test('bad input throws the error of its kind, with the message of the tool', asy
     ['CID out of range', () => db.charForCid(70000), /65535/],
     ['radical out of range', () => db.find({ radical: 999 }), /^radical 999 is out of range/],
     ['radical not whole', () => db.find({ radical: 1.5 }), /not a whole number/],
+    ['a character that is no radical', () => db.find({ radical: '氵' }), /^'氵' names no radical/],
     ['no condition', () => db.find({}), /^find: give at least one of/],
     ['unknown find source', () => db.find({ radical: 1, source: 'kRSFoo' }), /kRSFoo/],
     ['unknown reading list', () => db.find({ reading: 'a', readingList: 'x' }),

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "Radicals.h"
+
 namespace varnok_python {
 
 using norvane::varnokPropT;
@@ -145,10 +147,12 @@ int intArgument(const py::object& value, const char* name) {
 
 FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& source, const py::object& totalStrokes,
-                      const py::object& reading, const py::object& readingList,
+                      const py::object& reading, bool exactReading, const py::object& readingList,
                       const py::object& cid) {
     FindQuery query;
-    if (!radical.is_none()) {
+    if (py::isinstance<py::str>(radical)) {
+        query.radical = varnok_tooling::parseRadical(radical.cast<std::string>());
+    } else if (!radical.is_none()) {
         query.radical = intArgument(radical, "radical");
     }
     if (!strokes.is_none()) {
@@ -165,6 +169,7 @@ FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
             throw py::type_error("find: reading is a str");
         }
         query.reading = reading.cast<std::string>();
+        query.exactReading = exactReading;
     }
     if (!readingList.is_none()) {
         query.readingList = readingListOf(readingList);

@@ -65,7 +65,7 @@ class Database {
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
     std::vector<int> find(const FindQuery& query) {
-        const std::vector<char32_t> found = varnok_tooling::find(db_, query);
+        const std::vector<char32_t> found = varnok_tooling::find(db_, query).codePoints;
         return std::vector<int>(found.begin(), found.end());
     }
     void save(const py::object& path, bool listing);
@@ -104,7 +104,7 @@ class RecordIterator {
 // find()'s keywords, read the way the tool reads its flags.
 FindQuery findQueryOf(const py::object& radical, const py::object& strokes,
                       const py::object& source, const py::object& totalStrokes,
-                      const py::object& reading, const py::object& readingList,
+                      const py::object& reading, bool exactReading, const py::object& readingList,
                       const py::object& cid);
 
 }  // namespace varnok_python

@@ -97,12 +97,15 @@ constexpr const char* kBlocks =
 constexpr const char* kFind =
     R"(The code points that match every given condition: varnok-cli's find.
 
-radical, and with it strokes (residual strokes), under source: a source name
-or number, or "any" for any source; kRSUnicode when not given.
-total_strokes: the kTotalStrokes value. reading: a reading, exactly, in any
-of the four lists or in reading_list only. cid: a Japan1 CID of the
-character. Returns a list of int in the order of iteration. ValueError
-without any condition.)";
+radical (a number 1 to 214, or the radical's character, "⾡" or "辵"), and
+with it strokes (residual strokes), under source: a source name or number,
+or "any" for any source; kRSUnicode when not given. total_strokes: the
+kTotalStrokes value. reading: a reading as typed, in any of the four lists or
+in reading_list only: "hao" matches hǎo, hāo and hào, "hao3" only hǎo, "lv"
+lü, and "tsuji" TSUJI; with exact_reading=True the reading must be the
+database's exactly. cid: a Japan1 CID of the character. Returns a list of
+int in the order of iteration. ValueError without any condition or with one
+out of its range, as varnok-cli refuses it.)";
 
 constexpr const char* kSave = R"(Writes the database to path.
 

@@ -75,13 +75,14 @@ void bindDatabase(py::module_& m) {
             "find",
             [](Database& db, const py::object& radical, const py::object& strokes,
                const py::object& source, const py::object& totalStrokes, const py::object& reading,
-               const py::object& readingList, const py::object& cid) {
-                return db.find(
-                    findQueryOf(radical, strokes, source, totalStrokes, reading, readingList, cid));
+               bool exactReading, const py::object& readingList, const py::object& cid) {
+                return db.find(findQueryOf(radical, strokes, source, totalStrokes, reading,
+                                           exactReading, readingList, cid));
             },
             py::kw_only(), "radical"_a = py::none(), "strokes"_a = py::none(),
             "source"_a = py::none(), "total_strokes"_a = py::none(), "reading"_a = py::none(),
-            "reading_list"_a = py::none(), "cid"_a = py::none(), docs::kFind)
+            "exact_reading"_a = false, "reading_list"_a = py::none(), "cid"_a = py::none(),
+            docs::kFind)
         .def("save", &Database::save, "path"_a, "listing"_a = false, docs::kSave)
         .def_property_readonly("name", &Database::name, docs::kName)
         .def("__repr__", [](const Database& db) {

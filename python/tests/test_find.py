@@ -35,6 +35,10 @@ FIND_CASES = [
     ("conditions combine", dict(radical=162, total_strokes=5, reading="shí"),
      lambda r: radical_matches(r, "kRSUnicode", 162) and r.total_strokes == 5
      and any("shí" in v for v in r.readings.values())),
+    ("a radical as its character", dict(radical="水", strokes=1),
+     lambda r: radical_matches(r, "kRSUnicode", 85, 1)),
+    ("negative residual strokes", dict(radical="⽟", strokes=-1),
+     lambda r: radical_matches(r, "kRSUnicode", 96, -1)),
     ("nothing matches", dict(radical=214, strokes=99), lambda r: False),
 ]
 
@@ -54,7 +58,10 @@ def test_find_is_a_filter_over_the_iteration(db, records, description, query, ke
     [
         ("an unknown source", dict(radical=1, source="kRSNowhere"), ValueError),
         ("an unknown reading list", dict(reading="a", reading_list="kTotalStrokes"), ValueError),
-        ("a radical that is no int", dict(radical="162"), TypeError),
+        ("a radical that is no int or str", dict(radical=162.0), TypeError),
+        ("a radical out of range", dict(radical=999), ValueError),
+        ("a character that is no radical", dict(radical="氵"), ValueError),
+        ("total strokes out of range", dict(total_strokes=0), ValueError),
         ("positional arguments", (162,), TypeError),
         ("no condition", dict(), ValueError),
         ("a radical beyond the 214", dict(radical=999), ValueError),
@@ -69,3 +76,10 @@ def test_find_is_a_filter_over_the_iteration(db, records, description, query, ke
 def test_find_refuses_bad_conditions(db, description, query, error):
     with pytest.raises(error):
         db.find(*query) if isinstance(query, tuple) else db.find(**query)
+
+
+def test_find_takes_readings_as_people_type_them(db):
+    assert {0x597D, 0x84BF, 0x53F7} <= set(db.find(reading="hao", reading_list="kMandarin"))
+    assert 0x53F7 not in db.find(reading="hao3", reading_list="kMandarin")
+    assert 0x8FBB in db.find(reading="tsuji")
+    assert db.find(reading="tsuji", exact_reading=True) == []

@@ -87,11 +87,12 @@ class Database:
     def find(
         self,
         *,
-        radical: Optional[int] = None,
+        radical: Optional[Union[int, str]] = None,
         strokes: Optional[int] = None,
         source: Optional[_Source] = None,
         total_strokes: Optional[int] = None,
         reading: Optional[str] = None,
+        exact_reading: bool = False,
         reading_list: Optional[Union[str, int]] = None,
         cid: Optional[int] = None,
     ) -> List[int]: ...

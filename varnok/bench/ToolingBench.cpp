@@ -45,7 +45,7 @@ void runFind(benchmark::State& state, const tooling::FindQuery& query) {
     }
     std::size_t found = 0;
     for (auto _ : state) {
-        found = tooling::find(*database(), query).size();
+        found = tooling::find(*database(), query).codePoints.size();
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = static_cast<double>(found);
@@ -68,13 +68,29 @@ void ToolingFindRadicalAnySource(benchmark::State& state) {
 }
 BENCHMARK(ToolingFindRadicalAnySource)->Unit(benchmark::kMillisecond);
 
-// The costliest condition: every reading of every list is compared.
+// The costliest condition: every reading of every list is compared, as
+// people type readings (folded: case, tone marks) or byte for byte.
 void ToolingFindReading(benchmark::State& state) {
     tooling::FindQuery query;
     query.reading = "shuǐ";
     runFind(state, query);
 }
 BENCHMARK(ToolingFindReading)->Unit(benchmark::kMillisecond);
+
+void ToolingFindReadingAnyTone(benchmark::State& state) {
+    tooling::FindQuery query;
+    query.reading = "hao";
+    runFind(state, query);
+}
+BENCHMARK(ToolingFindReadingAnyTone)->Unit(benchmark::kMillisecond);
+
+void ToolingFindReadingExact(benchmark::State& state) {
+    tooling::FindQuery query;
+    query.reading = "shuǐ";
+    query.exactReading = true;
+    runFind(state, query);
+}
+BENCHMARK(ToolingFindReadingExact)->Unit(benchmark::kMillisecond);
 
 void runExport(benchmark::State& state, bool csv) {
     if (skipWithoutDatabase(state)) {

@@ -52,7 +52,10 @@ void describeBuild(CLI::App* build, CommandLine& line) {
 void describeFind(CLI::App* find, CommandLine& line) {
     tooling::FindQuery& q = line.find;
     // The tooling checks the values' ranges, the same for every front end.
-    find->add_option("--radical", q.radical, "radical number, 1 to 214");
+    find->add_option("--radical", line.radical,
+                     "a radical: its number, 1 to 214, or its character in either form (⾡ or "
+                     "辵)")
+        ->type_name("R");
     find->add_option("--strokes", q.strokes,
                      "residual strokes (with the radical's source), as Unicode gives them: "
                      "-1 for 96.-1");
@@ -60,7 +63,11 @@ void describeFind(CLI::App* find, CommandLine& line) {
                      "radical-stroke source: " + tooling::radicalSourceNames() +
                          " or any (default: kRSUnicode)");
     find->add_option("--total-strokes", q.totalStrokes, "total strokes");
-    find->add_option("--reading", q.reading, "a reading, exactly as the database holds it");
+    find->add_option("--reading", q.reading,
+                     "a reading as typed: without tone marks or with a tone digit (hao, hao3; "
+                     "ü as v), letters in either case (tsuji)");
+    find->add_flag("--exact-reading", q.exactReading,
+                   "match --reading byte for byte as the database holds it");
     find->add_option(
         "--list", line.listName,
         "the reading list to search: " + tooling::readingListNames() + " (default: all four)");
@@ -192,6 +199,9 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
 // The find query completed from the names given and checked, before any
 // database is opened. Throws ArgumentError.
 void completeFind(CommandLine& line) {
+    if (line.radical) {
+        line.find.radical = tooling::parseRadical(*line.radical);
+    }
     if (line.sourceName) {
         line.find.source = tooling::findSourceNamed(*line.sourceName);
     }

@@ -23,8 +23,10 @@ struct CommandLine {
     bool verbose = false;
     // build inputs; query, cid and export operands
     std::vector<std::string> operands;
-    // find; --source and --list are named here and set in find once parsed
+    // find; --radical (a number or a character), --source and --list are
+    // given here as typed and set in find once parsed
     varnok_tooling::FindQuery find;
+    std::optional<std::string> radical;
     std::optional<std::string> sourceName;
     std::optional<std::string> listName;
     // export

@@ -117,8 +117,8 @@ int runDump(tooling::Database& db) {
 
 int runFind(const CommandLine& line, tooling::Database& db) {
     tooling::JsonArray json(line.json, standardStreams());
-    const std::vector<char32_t> found = tooling::find(db, line.find);
-    for (char32_t cp : found) {
+    const tooling::FindResult found = tooling::find(db, line.find);
+    for (char32_t cp : found.codePoints) {
         if (line.json) {
             json.add(tooling::toJson(tooling::lookUpCharacter(db.mgr, cp)));
         } else {
@@ -126,7 +126,10 @@ int runFind(const CommandLine& line, tooling::Database& db) {
         }
     }
     json.close();
-    return found.empty() ? kExitNoData : kExitSuccess;
+    if (!found.whyNone.empty()) {
+        reportError("find: " + found.whyNone);
+    }
+    return found.codePoints.empty() ? kExitNoData : kExitSuccess;
 }
 
 // The records with data that a selection names, in its order; without a

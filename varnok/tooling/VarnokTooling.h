@@ -9,6 +9,8 @@
 //   Database.h       opening a database with the tools' rules, and the
 //                    safe writer
 //   Find.h           the reverse lookup
+//   Radicals.h       radical numbers and their characters
+//   Readings.h       readings as people type them
 //   RecordOutput.h   listings of records, readable or JSON, as they come
 #ifndef VARNOK_TOOLING_VARNOKTOOLING_H
 #define VARNOK_TOOLING_VARNOKTOOLING_H
@@ -19,6 +21,8 @@
 #include "Forms.h"
 #include "Notation.h"
 #include "Properties.h"
+#include "Radicals.h"
+#include "Readings.h"
 #include "RecordOutput.h"
 #include "ToolingErrors.h"
 

@@ -1,4 +1,4 @@
-// Opening and writing databases, and find, as every front end meets them:
+// Opening and writing databases as every front end meets them:
 // images in memory, each kind of failure as its own type, and the safe
 // writer's refusals.
 #include <gtest/gtest.h>
@@ -60,35 +60,6 @@ TEST(Tooling, EachKindOfFailureHasItsOwnType) {
     } catch (const tooling::ToolingError& e) {
         EXPECT_EQ(e.kind(), tooling::ErrorKind::kFile);
     }
-}
-
-TEST(Tooling, FindChecksItsQuery) {
-    const std::string image = ImageBuilder().header(1).block(0x4E00, 1).image();
-    tooling::Database db = tooling::openDatabaseImage(image.data(), image.size(), "mem");
-    tooling::FindQuery query;
-    EXPECT_THROW(tooling::find(db, query), tooling::ArgumentError);  // no condition
-    for (const auto& [radical, strokes] : {std::pair{0, 0}, {215, 0}, {1, 128}, {1, -129}}) {
-        query.radical = radical;
-        query.strokes = strokes;
-        EXPECT_THROW(tooling::find(db, query), tooling::ArgumentError) << radical << " " << strokes;
-    }
-    EXPECT_EQ(tooling::findSourceNamed("any"), tooling::FindQuery::kAnySource);
-    EXPECT_EQ(tooling::findSourceNamed("kRSZefra_Japan1_6"), norvane::kRSZefra_Japan1_6);
-    EXPECT_THROW(tooling::findSourceNamed("kRSNone"), tooling::ArgumentError);
-    EXPECT_THROW(tooling::readingListNamed("kDefinition"), tooling::ArgumentError);
-}
-
-TEST(Tooling, FindCombinesItsConditions) {
-    const std::string image = ImageBuilder().header(1).block(0x4E00, 3).image();
-    tooling::Database db = tooling::openDatabaseImage(image.data(), image.size(), "mem");
-    tooling::FindQuery query;
-    query.radical = 1;
-    EXPECT_EQ(tooling::find(db, query).size(), 3u);
-    query.strokes = 0;
-    query.totalStrokes = 1;
-    EXPECT_EQ(tooling::find(db, query).size(), 3u);
-    query.cid = 1200;
-    EXPECT_TRUE(tooling::find(db, query).empty());
 }
 
 TEST(Tooling, WriterRefusesAnInputAndLeavesNoPartialFile) {
