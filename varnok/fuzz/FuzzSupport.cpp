@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "BinaryFormat.h"
+
 namespace varnok_fuzz {
 
 namespace {
@@ -109,18 +111,15 @@ std::string writeDatabase(norvane::VarnokMgr& mgr) {
 }
 
 std::vector<int> codePointsOfImage(const std::uint8_t* data, std::size_t size) {
-    if (size < 30) {
+    norvane_private::ImageReader in(data, size);
+    norvane_private::ImageHeader header;
+    norvane_private::ImageBlockHead head;
+    if (!in.readHeader(header) || header.blockCount == 0 || !in.readBlockHead(head)) {
         return {};
     }
-    const std::uint8_t* p = data + 26;
-    const bool bigEndian = (data[19] & 1) != 0;
-    const std::uint32_t first = bigEndian ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
-                                             std::uint32_t{p[2]} << 8 | p[3])
-                                          : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
-                                             std::uint32_t{p[1]} << 8 | p[0]);
     std::vector<int> cps;
     for (std::uint32_t i = 0; i < 4; ++i) {
-        cps.push_back(static_cast<int>(first + i));
+        cps.push_back(static_cast<int>(static_cast<std::uint32_t>(head.first) + i));
     }
     return cps;
 }

@@ -16,7 +16,6 @@
 //   reader.readDictionaryPositions(n, at) // n of them as stored, in one step
 //   reader.offset(), reader.remaining()   // where the cursor stands, what is left
 //   reader.fault(), reader.faultOffset(), reader.faultReason()
-//   walkImage(bytes, size, visitor)       // the whole image in file order
 // Every read checks that the piece lies whole within the image; when it does
 // not, the read returns false, the cursor stays at the start of that piece,
 // and fault() says why (faultOffset() is where the piece begins). Once a
@@ -352,54 +351,6 @@ class ImageReader {
     bool bigEndian_ = false;
     ImageFault fault_ = ImageFault::None;
 };
-
-// Where a walk of a whole image ended: fault None and the offset behind the
-// last block (bytes after it are not part of the database), or the first
-// fault and the offset where the unreadable piece begins.
-struct ImageWalkEnd {
-    ImageFault fault = ImageFault::None;
-    std::size_t offset = 0;
-};
-
-// Walks an image in file order, handing each piece to the visitor, which
-// provides these members (results ignored):
-//   header(const ImageHeader&)
-//   blockHead(std::size_t block, const ImageBlockHead&)
-//   record(std::size_t index, const RecordView&)
-//   readingSet(std::size_t index, const ReadingSetView&)
-//   dictionaryPosition(std::size_t index, const HanYuValue&)
-// Stops at the first piece that does not lie whole within the image.
-template <class Visitor>
-ImageWalkEnd walkImage(const void* bytes, std::size_t size, Visitor&& visitor) {
-    ImageReader in(bytes, size);
-    ImageHeader header;
-    if (in.readHeader(header)) {
-        visitor.header(header);
-        for (std::size_t b = 0; b < header.blockCount; ++b) {
-            ImageBlockHead head;
-            if (!in.readBlockHead(head)) {
-                break;
-            }
-            visitor.blockHead(b, head);
-            RecordView record;
-            for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
-                visitor.record(i, record);
-            }
-            ReadingSetView set;
-            for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
-                visitor.readingSet(i, set);
-            }
-            HanYuValue ref;
-            for (std::size_t i = 0; i < head.hanYu && in.readDictionaryPosition(ref); ++i) {
-                visitor.dictionaryPosition(i, ref);
-            }
-            if (in.fault() != ImageFault::None) {
-                break;
-            }
-        }
-    }
-    return ImageWalkEnd{in.fault(), in.offset()};
-}
 
 }  // namespace norvane_private
 

@@ -69,6 +69,54 @@ inline int digitValue(char c, bool hex) {
     return -1;
 }
 
+// Accumulates the digits at p, up to width of them (below 0: no limit), into
+// magnitude; overflow is set when the number exceeds 64 bits, and magnitude
+// then keeps its value from before. True when a digit was read.
+bool scanDigits(const char*& p, const char* end, bool hex, int& width, std::uint64_t& magnitude,
+                bool& overflow) {
+    constexpr std::uint64_t kMaxMagnitude = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t base = hex ? 16 : 10;
+    const std::uint64_t safeMagnitude = hex ? (kMaxMagnitude - 15) / 16 : (kMaxMagnitude - 9) / 10;
+    bool anyDigit = false;
+    while (width != 0 && p < end) {
+        const int digit = digitValue(*p, hex);
+        if (digit < 0) {
+            break;
+        }
+        // Up to safeMagnitude another digit cannot overflow; beyond it the
+        // exact (and slower) test decides.
+        if (magnitude > safeMagnitude &&
+            magnitude > (kMaxMagnitude - static_cast<std::uint64_t>(digit)) / base) {
+            overflow = true;
+        } else {
+            magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
+        }
+        anyDigit = true;
+        ++p;
+        if (width > 0) {
+            --width;
+        }
+    }
+    return anyDigit;
+}
+
+// The 64-bit result, as two's complement, that the C library's converter
+// gives for the digits read: strtoul (hex) or strtol.
+std::uint64_t libraryResult(std::uint64_t magnitude, bool negative, bool overflow, bool hex) {
+    constexpr std::uint64_t kSignedMax = std::numeric_limits<std::int64_t>::max();
+    if (hex) {
+        // strtoul: saturates at the maximum whatever the sign, else negates
+        // modulo 2^64.
+        return overflow ? std::numeric_limits<std::uint64_t>::max()
+                        : (negative ? 0 - magnitude : magnitude);
+    }
+    if (negative) {
+        // strtol: saturates at the minimum, -2^63.
+        return (overflow || magnitude > kSignedMax + 1) ? kSignedMax + 1 : 0 - magnitude;
+    }
+    return (overflow || magnitude > kSignedMax) ? kSignedMax : magnitude;
+}
+
 // Converts an integer at p the way scanf's %d (hex false) or %x (hex true)
 // with the given field width (0: none) does: white space is skipped and not
 // counted, then an optional sign, an optional "0x" or "0X" after a leading
@@ -96,11 +144,6 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
             return false;  // the width held the sign alone
         }
     }
-    constexpr std::uint64_t kMaxMagnitude = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t base = hex ? 16 : 10;
-    const std::uint64_t safeMagnitude = hex ? (kMaxMagnitude - 15) / 16 : (kMaxMagnitude - 9) / 10;
-    std::uint64_t magnitude = 0;
-    bool overflow = false;
     bool anyDigit = false;
     if (width != 0 && p < end && *p == '0') {
         anyDigit = true;
@@ -115,42 +158,13 @@ bool scanInteger(const char*& p, const char* end, bool hex, int width, std::uint
             }
         }
     }
-    while (width != 0 && p < end) {
-        const int digit = digitValue(*p, hex);
-        if (digit < 0) {
-            break;
-        }
-        // Up to safeMagnitude another digit cannot overflow; beyond it the
-        // exact (and slower) test decides.
-        if (magnitude > safeMagnitude &&
-            magnitude > (kMaxMagnitude - static_cast<std::uint64_t>(digit)) / base) {
-            overflow = true;
-        } else {
-            magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
-        }
-        anyDigit = true;
-        ++p;
-        if (width > 0) {
-            --width;
-        }
-    }
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    anyDigit = scanDigits(p, end, hex, width, magnitude, overflow) || anyDigit;
     if (!anyDigit) {
         return false;
     }
-    constexpr std::uint64_t kSignedMax = std::numeric_limits<std::int64_t>::max();
-    std::uint64_t result;  // the 64-bit result, as two's complement
-    if (hex) {
-        // strtoul: saturates at the maximum whatever the sign, else negates
-        // modulo 2^64.
-        result = overflow ? std::numeric_limits<std::uint64_t>::max()
-                          : (negative ? 0 - magnitude : magnitude);
-    } else if (negative) {
-        // strtol: saturates at the minimum, -2^63.
-        result = (overflow || magnitude > kSignedMax + 1) ? kSignedMax + 1 : 0 - magnitude;
-    } else {
-        result = (overflow || magnitude > kSignedMax) ? kSignedMax : magnitude;
-    }
-    value = static_cast<std::uint32_t>(result);
+    value = static_cast<std::uint32_t>(libraryResult(magnitude, negative, overflow, hex));
     return true;
 }
 

@@ -14,6 +14,55 @@ using varnok_test::BinaryImage;
 
 namespace {
 
+// Where a walk of a whole image ended: fault None and the offset behind the
+// last block (bytes after it are not part of the database), or the first
+// fault and the offset where the unreadable piece begins.
+struct WalkEnd {
+    ImageFault fault = ImageFault::None;
+    std::size_t offset = 0;
+};
+
+// Walks an image in file order with the reader, as the loaders do, handing
+// each piece to the visitor, which
+// provides these members (results ignored):
+//   header(const ImageHeader&)
+//   blockHead(std::size_t block, const ImageBlockHead&)
+//   record(std::size_t index, const RecordView&)
+//   readingSet(std::size_t index, const ReadingSetView&)
+//   dictionaryPosition(std::size_t index, const HanYuValue&)
+// Stops at the first piece that does not lie whole within the image.
+template <class Visitor>
+WalkEnd walk(const void* bytes, std::size_t size, Visitor&& visitor) {
+    ImageReader in(bytes, size);
+    ImageHeader header;
+    if (in.readHeader(header)) {
+        visitor.header(header);
+        for (std::size_t b = 0; b < header.blockCount; ++b) {
+            ImageBlockHead head;
+            if (!in.readBlockHead(head)) {
+                break;
+            }
+            visitor.blockHead(b, head);
+            RecordView record;
+            for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
+                visitor.record(i, record);
+            }
+            ReadingSetView set;
+            for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
+                visitor.readingSet(i, set);
+            }
+            HanYuValue ref;
+            for (std::size_t i = 0; i < head.hanYu && in.readDictionaryPosition(ref); ++i) {
+                visitor.dictionaryPosition(i, ref);
+            }
+            if (in.fault() != ImageFault::None) {
+                break;
+            }
+        }
+    }
+    return WalkEnd{in.fault(), in.offset()};
+}
+
 // Everything a walk hands out, flattened to numbers and strings.
 struct Transcript {
     std::vector<std::string> lines;
@@ -64,7 +113,7 @@ TEST(BinaryFormat, WalkDecodesTheExampleInEitherByteOrder) {
     for (bool big : {false, true}) {
         const std::string bytes = varnok_test::exampleImage(big).bytes();
         Transcript t;
-        const ImageWalkEnd end = walkImage(bytes.data(), bytes.size(), t);
+        const WalkEnd end = walk(bytes.data(), bytes.size(), t);
         EXPECT_EQ(end.fault, ImageFault::None);
         EXPECT_EQ(end.offset, 67u);
         std::vector<std::string> wanted = expected;
@@ -109,7 +158,7 @@ TEST(BinaryFormat, WhereAndWhyAnImageStopsBeingReadable) {
     };
     for (const Case& c : cases) {
         Transcript ignored;
-        const ImageWalkEnd end = walkImage(c.bytes.data(), c.bytes.size(), ignored);
+        const WalkEnd end = walk(c.bytes.data(), c.bytes.size(), ignored);
         EXPECT_EQ(end.fault, c.fault) << c.description;
         EXPECT_EQ(end.offset, c.offset) << c.description;
     }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Notation.h"
+#include "Radicals.h"
 
 namespace varnok_tooling {
 
@@ -89,7 +90,7 @@ std::string joined(const std::vector<Item>& items, const char* separator, Show s
 std::string cidText(const CidGlyph& glyph) {
     std::string value = "CID " + std::to_string(glyph.cid);
     if (glyph.radical >= 0 && glyph.radicalFormStrokes >= 0 && glyph.glyphStrokes >= 0) {
-        value += ": radical " + std::to_string(glyph.radical) + ", form " +
+        value += ": radical " + radicalText(glyph.radical) + ", form " +
                  std::to_string(glyph.radicalFormStrokes) + " + residual " +
                  std::to_string(glyph.residualStrokes) + " = " + strokes(glyph.glyphStrokes);
     }
@@ -154,8 +155,7 @@ std::string readableForm(const CharacterData& data) {
     for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
         const std::string values =
             joined(data.radicalStrokes[s], "; ", [](const RadicalStrokes& rs) {
-                return "radical " + std::to_string(rs.radical) + " + " +
-                       strokes(rs.residualStrokes);
+                return "radical " + radicalText(rs.radical) + " + " + strokes(rs.residualStrokes);
             });
         if (!values.empty()) {
             appendField(out, kPropertyNames[s], values);

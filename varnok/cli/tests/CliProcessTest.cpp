@@ -94,14 +94,21 @@ const StatusCase kStatusCases[] = {
      {"query", "U+4DBF..U+4E00"},
      "",
      1,
-     "U+4DBF 䶿\n  kRSUnicode         radical 184 + 2 strokes\n  kTotalStrokes      10\n\n"
+     "U+4DBF 䶿\n  kRSUnicode         radical 184 ⾷ (食) + 2 strokes\n  kTotalStrokes      10\n\n"
      "U+4DC0..U+4DFF (64 code points)\n  no data\n\nU+4E00 一\n",
      "U+4DC0..U+4DFF (64 code points): no data"},
+    {"query, the radical beside its number",
+     {"query", "辻"},
+     "",
+     0,
+     "  kRSUnicode         radical 162 ⾡ (辵) + 2 strokes\n"
+     "  kRSZefra_Japan1_6  CID 3056: radical 24 ⼗ (十), form 2 + residual 3 = 5 strokes\n",
+     ""},
     {"query, a negative residual stroke count",
      {"query", "王"},
      "",
      0,
-     "U+738B 王\n  kRSUnicode         radical 96 + -1 strokes\n",
+     "U+738B 王\n  kRSUnicode         radical 96 ⽟ (玉) + -1 strokes\n",
      ""},
     {"query --json, a negative residual stroke count",
      {"query", "--json", "巜"},
