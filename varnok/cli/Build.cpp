@@ -183,7 +183,8 @@ int runBuild(const CommandLine& line) {
     MergeStats stats;
     {
         // The library imports from a path: the merged text goes to a
-        // temporary file.
+        // temporary file, one in memory where the system allows, so that
+        // not even a killed build leaves it behind.
         TempFile merged(".txt");
         stats = mergeInto(merged.path(), sources);
         sources.clear();

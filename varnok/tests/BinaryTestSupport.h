@@ -1,6 +1,6 @@
-// Helpers for the tests of the binary database: a scratch directory, whole-
-// file reads and writes, and a builder for hand-made binary images in either
-// byte order.
+// Helpers for the tests of the binary database: the shared scratch folder
+// and whole-file reads and writes, and a builder for hand-made binary images
+// in either byte order.
 #ifndef VARNOK_TESTS_BINARYTESTSUPPORT_H
 #define VARNOK_TESTS_BINARYTESTSUPPORT_H
 
@@ -13,48 +13,15 @@
 #include <string>
 #include <system_error>
 
+#include "TestSupport.h"
+
 namespace varnok_test {
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it when the object goes. Tests of several builds may
-// run at once, so the name is random and creation is the test of uniqueness.
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (;;) {
-            std::ostringstream name;
-            name << "varnok-test-" << std::hex << random();
-            path_ = std::filesystem::temp_directory_path() / name.str();
-            if (std::filesystem::create_directory(path_)) {
-                break;
-            }
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    // Path of a file in the directory, as the narrow string the library takes.
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+// The scratch folder and whole-file reads and writes are the ones every
+// test of varnok shares.
+using varnok_testing::readFile;
+using varnok_testing::TempDir;
+using varnok_testing::writeFile;
 
 inline bool fileExists(const std::string& path) {
     return std::filesystem::exists(path);

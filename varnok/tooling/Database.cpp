@@ -203,18 +203,21 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
             throw ArgumentError("the output " + target + " is also an input (" + input + ")");
         }
     }
-    TempFile staged = TempFile::besideTarget(target);
-    if (mgr.write(staged.mutablePath(), binary ? 1 : 0) != 0) {
+    // What the target is decides how it is written, so it is examined
+    // before any work is done; the content is complete before it goes there.
+    const OutputTarget output(target);
+    TempFile content(binary ? ".bin" : ".txt");
+    if (mgr.write(content.mutablePath(), binary ? 1 : 0) != 0) {
         // The writer refuses what the binary format cannot hold before it
         // opens the file, which then stays empty.
         std::error_code ec;
-        if (binary && fs::file_size(staged.path(), ec) == 0 && !ec) {
+        if (binary && fs::file_size(content.path(), ec) == 0 && !ec) {
             throw LimitError("cannot write " + target +
                              ": the database exceeds the limits of the binary format");
         }
         throw FileError("cannot write " + target);
     }
-    staged.renameTo(target);
+    output.replaceWith(content.path());
 }
 
 }  // namespace varnok_tooling

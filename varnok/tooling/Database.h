@@ -62,12 +62,14 @@ Database openDatabase(const std::string& path);
 // messages and as Database::path).
 Database openDatabaseImage(const void* data, std::size_t size, const std::string& name);
 
-// Writes mgr's database (binary, or the text listing) to target: to a new
-// file beside it, renamed over target once complete, so an interrupted
-// write never leaves a partial file under target's name. Throws
-// ArgumentError when target is one of inputs (the same file under any
-// name), LimitError when the binary format cannot hold the database, and
-// FileError when its folder is missing or the file cannot be written.
+// Writes mgr's database (binary, or the text listing) to target as
+// OutputTarget (TempFiles.h) does: a device or FIFO in place, a regular
+// file (links followed) through a complete new file renamed over it, so an
+// interrupted write never leaves a partial file under target's name.
+// Throws ArgumentError when target is one of inputs (the same file under
+// any name), LimitError when the binary format cannot hold the database,
+// and FileError when target is a folder or a socket, its folder is
+// missing, or the file cannot be written.
 void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool binary,
                        const std::vector<std::string>& inputs = {});
 

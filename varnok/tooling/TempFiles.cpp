@@ -1,5 +1,6 @@
-// Temporary files, and the registry through which a signal handler removes
-// those still present.
+// What every platform's temporary files share: the registry through which
+// a signal handler removes those still present, named temporary files, and
+// the names and messages of the safe writer.
 #include "TempFiles.h"
 
 #include <array>
@@ -12,7 +13,8 @@
 #include <random>
 #include <system_error>
 
-#include "VarnokTooling.h"
+#include "TempFilesShared.h"
+#include "ToolingErrors.h"
 
 namespace varnok_tooling {
 
@@ -31,7 +33,17 @@ struct Slot {
 };
 std::array<Slot, kSlots> gSlots;
 
-int registerPath(const std::string& path) {
+std::uint64_t randomName() {
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        return std::mt19937_64((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    }();
+    return generator();
+}
+
+}  // namespace
+
+int registerRemoval(const std::string& path) {
     if (path.size() >= kLongestPath) {
         return -1;
     }
@@ -45,22 +57,12 @@ int registerPath(const std::string& path) {
     return -1;
 }
 
-void unregisterPath(int slot) {
+void forgetRemoval(int slot) {
     if (slot >= 0) {
         gSlots[static_cast<std::size_t>(slot)].ready.store(false);
         gSlots[static_cast<std::size_t>(slot)].claimed.store(false);
     }
 }
-
-std::uint64_t randomName() {
-    static std::mt19937_64 generator = [] {
-        std::random_device device;
-        return std::mt19937_64((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    }();
-    return generator();
-}
-
-}  // namespace
 
 void removeTempFilesNow() noexcept {
     for (Slot& slot : gSlots) {
@@ -70,86 +72,51 @@ void removeTempFilesNow() noexcept {
     }
 }
 
-int TempFile::create(const std::string& folder, const std::string& stem, const char* suffix) {
+std::string createNamedTempFile(const char* suffix) {
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec);
+    const fs::path folder = ec ? fs::path(".") : dir;
     int lastError = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[64];
-        std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(randomName()),
-                      suffix);
-        const std::string candidate = (fs::path(folder) / (stem + name)).string();
+        std::snprintf(name, sizeof name, "varnok-%016llx%s",
+                      static_cast<unsigned long long>(randomName()), suffix);
+        const std::string candidate = (folder / name).string();
         // "x": fail if the name exists, so an existing file or link is never opened.
         std::FILE* file = std::fopen(candidate.c_str(), "wbx");
         if (file != nullptr) {
             std::fclose(file);
-            path_ = candidate;
-            slot_ = registerPath(path_);
-            return 0;
+            return candidate;
         }
         lastError = errno;
         if (lastError != EEXIST) {
             break;
         }
     }
-    return lastError;
+    throw FileError("cannot create a temporary file in " + folder.string() + ": " +
+                    std::strerror(lastError));
 }
 
-TempFile::TempFile(const char* suffix) {
-    std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec);
-    const std::string folder = ec ? "." : dir.string();
-    if (const int error = create(folder, "varnok-", suffix)) {
-        throw FileError("cannot create a temporary file in " + folder + ": " +
-                        std::strerror(error));
-    }
-}
-
-TempFile TempFile::besideTarget(const std::string& target) {
-    const fs::path path(target);
-    fs::path folder = path.parent_path();
+std::string existingFolderOf(const std::string& target) {
+    fs::path folder = fs::path(target).parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        throw FileError("cannot write " + target + ": the folder " + folder.string() +
-                        (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
+        cannotWrite(target, "the folder " + folder.string() +
+                                (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
     }
-    TempFile file;
-    if (const int error =
-            file.create(folder.string(), "." + path.filename().string() + ".", ".tmp")) {
-        throw FileError("cannot write " + target + ": " + std::strerror(error));
-    }
-    return file;
+    return folder.string();
 }
 
-TempFile::TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)), slot_(other.slot_) {
-    other.path_.clear();
-    other.slot_ = -1;
+void cannotWrite(const std::string& target, const std::string& why) {
+    throw FileError("cannot write " + target + ": " + why);
 }
 
-TempFile::~TempFile() {
-    if (!path_.empty()) {
-        std::error_code ec;
-        fs::remove(path_, ec);
-    }
-    unregisterPath(slot_);
-}
-
-void TempFile::renameTo(const std::string& target) {
-    std::error_code ec;
-    fs::rename(path_, target, ec);
-    if (ec && fs::is_regular_file(target)) {
-        // Where a rename does not replace an existing file, the old one
-        // goes first; the new file is complete by now.
-        fs::remove(target, ec);
-        fs::rename(path_, target, ec);
-    }
-    if (ec) {
-        throw FileError("cannot write " + target + ": " + ec.message());
-    }
-    path_.clear();
-    unregisterPath(slot_);
-    slot_ = -1;
+std::string partialOutputName(const std::string& target) {
+    const fs::path path(target);
+    return (path.parent_path() / ("." + path.filename().string() + ".partial")).string();
 }
 
 }  // namespace varnok_tooling

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CmdLine.h"
+#include "MigrationRun.h"
 #include "Platform.h"
 #include "lexorin/Lexorin.h"
 
@@ -134,51 +135,55 @@ int RejectPathAndWait(const char* message) {
     return 0;
 }
 
-}  // namespace
-
-int RunMigrationTool(int argc, wchar_t** argv) {
-    BuildLanguageList();
-
-    CmdLine cmdLine;
-    const ParseResult parsed = cmdLine.Parse(argc, argv);
-    if (parsed != ParseResult::Run) {
-        if (parsed == ParseResult::ShowLanguages) {
-            PrintLanguageList();
-        }
-        if (parsed == ParseResult::ShowUsage) {
-            PrintUsage();
-        }
-        return 1;
+// Tests the paths of the command line, as the run needs them; after a
+// rejection, reported here, false with the run's exit status in status.
+bool PathsAccepted(const CmdLine& cmdLine, int& status) {
+    status = 0;
+    if (!IsDirectory(cmdLine.linguisticsFolder)) {
+        status =
+            RejectPathAndWait("Given Zefra Linguistics Directory path is not valid. Please check");
+        return false;
     }
+    if (!IsDirectory(cmdLine.linguisticsFolder + L"\\Providers\\Proximity")) {
+        status = RejectPathAndWait(
+            "Given Zefra Linguistics folder does not contain Proximity. Please check");
+        return false;
+    }
+    if (!cmdLine.customMigration) {
+        return true;
+    }
+    if (!IsFile(cmdLine.sourceFile)) {
+        std::cout << "Given source file is not valid. Please check." << std::endl;
+        return false;
+    }
+    // Any answer of the attribute query means something is there already.
+    if (IsFile(cmdLine.destinationFile) || IsDirectory(cmdLine.destinationFile)) {
+        std::cout << "Given destination file already present. Please provide alternate name."
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
 
+// The language to migrate, announced: the one given, or en_US.
+std::string AnnouncedLanguage(const CmdLine& cmdLine) {
+    if (!cmdLine.language.empty()) {
+        const std::string language = NarrowToBytes(cmdLine.language);
+        std::cout << "\nLanguage given is " << language << std::endl;
+        return language;
+    }
+    const std::string language = "en_US";
+    std::cout << "\n\nLanguage not specified. Migrating assuming default language: \"" << language
+              << "\" " << std::endl;
+    return language;
+}
+
+// The migration through Lexorin and the report of its outcome, up to and
+// including the wait for a key.
+void Migrate(const CmdLine& cmdLine) {
     norvane::LM_FileSpec folderSpec;
     norvane::LM_FileSpec sourceSpec;
     norvane::LM_FileSpec destinationSpec;
-
-    std::cout << StartupBanner();
-
-    if (!IsDirectory(cmdLine.linguisticsFolder)) {
-        return RejectPathAndWait(
-            "Given Zefra Linguistics Directory path is not valid. Please check");
-    }
-    if (!IsDirectory(cmdLine.linguisticsFolder + L"\\Providers\\Proximity")) {
-        return RejectPathAndWait(
-            "Given Zefra Linguistics folder does not contain Proximity. Please check");
-    }
-
-    if (cmdLine.customMigration) {
-        if (!IsFile(cmdLine.sourceFile)) {
-            std::cout << "Given source file is not valid. Please check." << std::endl;
-            return 0;
-        }
-        // Any answer of the attribute query means something is there already.
-        if (IsFile(cmdLine.destinationFile) || IsDirectory(cmdLine.destinationFile)) {
-            std::cout << "Given destination file already present. Please provide alternate name."
-                      << std::endl;
-            return 0;
-        }
-    }
-
     try {
         folderSpec = norvane::LM_FileSpec(cmdLine.linguisticsFolder.c_str());
         sourceSpec = norvane::LM_FileSpec(cmdLine.sourceFile.c_str());
@@ -188,16 +193,7 @@ int RunMigrationTool(int argc, wchar_t** argv) {
             << "Exception Caught while parsing Linguistic Directory/Source/Destination file : "
             << e.what() << std::endl;
     }
-
-    std::string language;
-    if (!cmdLine.language.empty()) {
-        language = NarrowToBytes(cmdLine.language);
-        std::cout << "\nLanguage given is " << language << std::endl;
-    } else {
-        language = "en_US";
-        std::cout << "\n\nLanguage not specified. Migrating assuming default language: \""
-                  << language << "\" " << std::endl;
-    }
+    const std::string language = AnnouncedLanguage(cmdLine);
 
     std::cout << "\nMigrating User Dictionary words from old clam format to QZ6 format... ";
 
@@ -221,7 +217,31 @@ int RunMigrationTool(int argc, wchar_t** argv) {
 
     std::cout << "\n\nPress return to exit...";
     WaitForKey();
-    return 0;
+}
+
+}  // namespace
+
+int RunMigrationTool(int argc, wchar_t** argv) {
+    BuildLanguageList();
+
+    CmdLine cmdLine;
+    const ParseResult parsed = cmdLine.Parse(argc, argv);
+    if (parsed != ParseResult::Run) {
+        if (parsed == ParseResult::ShowLanguages) {
+            PrintLanguageList();
+        }
+        if (parsed == ParseResult::ShowUsage) {
+            PrintUsage();
+        }
+        return 1;
+    }
+
+    std::cout << StartupBanner();
+    int status = 0;
+    if (PathsAccepted(cmdLine, status)) {
+        Migrate(cmdLine);
+    }
+    return status;
 }
 
 }  // namespace wexo

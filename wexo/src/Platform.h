@@ -46,8 +46,4 @@ std::wstring DecodeUtf8(const std::string& bytes);
 // UTF-16 code units to UTF-8; a lone surrogate keeps its three-byte form.
 std::string EncodeUtf8(const std::wstring& units);
 
-// The run itself (MigrationRun.cpp), called by the entry point with the wide
-// argument vector; returns the exit status.
-int RunMigrationTool(int argc, wchar_t** argv);
-
 }  // namespace wexo

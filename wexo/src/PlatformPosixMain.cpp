@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "MigrationRun.h"
 #include "Platform.h"
 
 int main(int argc, char** argv) {
