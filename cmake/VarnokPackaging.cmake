@@ -49,5 +49,14 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
   set(VARNOK_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
+# On Windows the program links the import library, libvarnok.dll.a, which
+# "-lvarnok" finds only without -static: with it the linker looks for a
+# static libvarnok.a alone. Named as a file, it is found either way.
+if(WIN32)
+  set(VARNOK_PC_LIBS
+    "-L\${libdir} -l:${CMAKE_IMPORT_LIBRARY_PREFIX}varnok${CMAKE_IMPORT_LIBRARY_SUFFIX}")
+else()
+  set(VARNOK_PC_LIBS "-L\${libdir} -lvarnok")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/varnok.pc.in ${PROJECT_BINARY_DIR}/varnok.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/varnok.pc DESTINATION ${VARNOK_PC_DIR})

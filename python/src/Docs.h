@@ -31,14 +31,16 @@ Without a path, the Unicode 17.0 database bundled with the package. A path
 (str, bytes or os.PathLike) names a binary database, told apart by its first
 bytes, or a Unihan text file; in text, a Japan1-6 radical-stroke field is read
 under any prefix, as Unicode spells it. The file is checked as varnok-cli
-checks it: OSError when it cannot be read, ValueError with the tool's message
-when it is not a whole, well-formed database. Nothing is ever taken as an
-empty database.)";
+checks it, and refused with the tool's message: OSError when it cannot be
+read, varnok.DatabaseError (a ValueError) when it is not a whole, well-formed
+database, varnok.LimitError (a ValueError) when its text holds more than the
+binary format can. Nothing is ever taken as an empty database.)";
 
 constexpr const char* kFromBytes = R"(Opens a binary database image held in memory.
 
 data is any bytes-like object; it is copied from and may change afterwards.
-ValueError when it is not a whole, well-formed binary database.)";
+varnok.DatabaseError (a ValueError) when it is not a whole, well-formed
+binary database.)";
 
 constexpr const char* kGetItem = R"(The Record of a character.
 
@@ -110,8 +112,9 @@ out of its range, as varnok-cli refuses it.)";
 constexpr const char* kSave = R"(Writes the database to path.
 
 The binary database, or with listing=True the text listing. The file
-appears whole or not at all. ValueError when the database exceeds the limits
-of the binary format; OSError when the file cannot be written.)";
+appears whole or not at all. varnok.LimitError (a ValueError) when the
+database exceeds the limits of the binary format; OSError when the file
+cannot be written.)";
 
 constexpr const char* kName = R"(The path the database was read from, or "<bytes>".)";
 

@@ -16,12 +16,15 @@ namespace {
 
 void bindDatabase(py::module_& m) {
     using namespace pybind11::literals;
-    py::class_<RecordIterator> iterator(m, "_RecordIterator");
+    py::class_<RecordIterator> iterator(m, "_RecordIterator", py::module_local());
     refuseBareInstances(iterator, "iterators come from Database.records()");
     iterator.def("__iter__", [](RecordIterator& it) -> RecordIterator& { return it; })
         .def("__next__", &RecordIterator::next);
 
-    py::class_<Database> cls(m, "Database", docs::kDatabase);
+    // Every class of the module is module-local: pybind11 then finds a type
+    // in the module's own registry at the first look, which db.radical(cp)
+    // does on every call for self.
+    py::class_<Database> cls(m, "Database", docs::kDatabase, py::module_local());
     // help() and repr() name the package users import, not its native part.
     cls.attr("__module__") = "varnok";
     // pybind11 hands a method the unconstructed storage of an instance that
@@ -100,7 +103,7 @@ void bindRecordOutput(py::module_& m) {
         return [write](const std::string& text) { write(textOf(text)); };
     };
     // Made by __new__, as Database is, so that none exists unconstructed.
-    py::class_<RecordOutput>(m, "_RecordOutput")
+    py::class_<RecordOutput>(m, "_RecordOutput", py::module_local())
         .def_static(
             "__new__",
             [sinkOf](const py::object&, bool json, const py::function& out,

@@ -179,7 +179,7 @@ void bindRecord(py::module_& module) {
         makeTupleType(module, "Block", {"first", "last"},
                       "A block of the database: its first and last code point, inclusive.")};
 
-    py::class_<Record> record(module, "Record",
+    py::class_<Record> record(module, "Record", py::module_local(),
                               "What the database holds for one character; read-only.\n\n"
                               "The attributes are the fields of varnok-cli's JSON output under "
                               "Python's names, with Python values; to_dict() gives that JSON "

@@ -30,7 +30,8 @@ void refuseRepeatedInputs(const std::vector<std::string>& inputs) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             std::error_code ec;
-            if (inputs[i] == inputs[j] || fs::equivalent(inputs[i], inputs[j], ec)) {
+            if (inputs[i] == inputs[j] ||
+                fs::equivalent(fs::u8path(inputs[i]), fs::u8path(inputs[j]), ec)) {
                 throw tooling::ArgumentError("build: " + inputs[i] + " is given twice");
             }
         }
@@ -208,7 +209,7 @@ int runBuild(const CommandLine& line) {
     }
     reportWhatWasRead(stats, mgr, line.verbose || onTerminal);
     if (onTerminal && !toStdout) {
-        std::fprintf(stderr, "varnok-cli: wrote %s\n", output.c_str());
+        reportError("wrote " + output);
     }
     return kExitSuccess;
 }

@@ -83,9 +83,11 @@ const char* const kCodePointsHelp =
 
 // The commands; returns the one that takes help's topic.
 CLI::App* describeCommands(CLI::App& app, CommandLine& line) {
-    describeBuild(addCommand(app, Command::kBuild,
-                             "import Unihan text files or Unihan.zip and write a database"),
-                  line);
+    describeBuild(
+        addCommand(app, Command::kBuild,
+                   zipSupported() ? "import Unihan text files or Unihan.zip and write a database"
+                                  : "import Unihan text files and write a database"),
+        line);
     addCommand(app, Command::kQuery, "show what the database holds for characters")
         ->add_option("CHAR", line.operands, kCodePointsHelp);
     addCommand(app, Command::kCid, "show the code point of Japan1 CIDs")
@@ -122,21 +124,20 @@ std::string helpOf(const CLI::App& command) {
 // "help COMMAND": the command's help, or a usage error for an unknown one.
 int runHelp(CLI::App& app, const std::vector<std::string>& topics) {
     if (topics.size() > 1) {
-        std::fprintf(stderr, "varnok-cli: help: give one command name at most\n");
+        reportError("help: give one command name at most");
         return kExitFailure;
     }
     if (topics.empty()) {
-        std::fputs(helpOf(app).c_str(), stdout);
+        writeOut(helpOf(app));
         return kExitSuccess;
     }
     for (CLI::App* command : app.get_subcommands({})) {
         if (command->get_name() == topics.front()) {
-            std::fputs(helpOf(*command).c_str(), stdout);
+            writeOut(helpOf(*command));
             return kExitSuccess;
         }
     }
-    std::fprintf(stderr, "varnok-cli: help: unknown command '%s'\nTry 'varnok-cli --help'.\n",
-                 topics.front().c_str());
+    reportError("help: unknown command '" + topics.front() + "'\nTry 'varnok-cli --help'.");
     return kExitFailure;
 }
 
@@ -178,10 +179,10 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
         for (CLI::App* command : app.get_subcommands()) {
             shown = command;
         }
-        std::fputs(helpOf(*shown).c_str(), stdout);
+        writeOut(helpOf(*shown));
         return kExitSuccess;
     } catch (const CLI::CallForVersion& e) {
-        std::printf("%s\n", e.what());
+        writeOut(std::string(e.what()) + "\n");
         return kExitSuccess;
     } catch (const CLI::ParseError& e) {
         // A word where the command should stand is an unknown command.

@@ -38,6 +38,10 @@ enum ExitStatus : int {
     kExitSuccess = 0,
     kExitNoData = 1,   // a character or CID has no data
     kExitFailure = 2,  // a usage error, or a file that cannot be read or written
+    // The reader of standard output went away (a pipe closed early): where no
+    // signal ends the process for it, the status a POSIX shell shows for
+    // SIGPIPE, 128 + 13.
+    kExitOutputClosed = 141,
 };
 
 // What parsing decided: run the command, or end now with a status (help,

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "Platform.h"
 #include "TempFiles.h"
+#include "UnihanText.h"
 
 namespace varnok_cli {
 
@@ -38,8 +40,17 @@ int forEachOperand(const CommandLine& line, Visit visit) {
     };
     const auto fromStdin = [&] {
         std::string token;
-        for (unsigned long index = 1; std::cin >> token; ++index) {
-            visitToken(token, "standard input, token " + std::to_string(index) + ": ");
+        unsigned long index = 0;
+        while (std::cin >> token) {
+            // A byte order mark, which Windows editors may write at the start
+            // of a file, belongs to no token.
+            if (index == 0) {
+                tooling::dropByteOrderMark(token);
+                if (token.empty()) {
+                    continue;
+                }
+            }
+            visitToken(token, "standard input, token " + std::to_string(++index) + ": ");
         }
     };
     if (line.operands.empty()) {
@@ -175,11 +186,13 @@ int runExport(const CommandLine& line, tooling::Database& db) {
 }  // namespace
 
 std::string bundledDatabasePath(const std::string& exePath) {
+    // Paths are UTF-8; std::filesystem takes them through u8path and gives
+    // them back through u8string, whatever the system's narrow encoding.
     const fs::path relative = fs::path(VARNOK_CLI_DATA_RELDIR) / VARNOK_DEFAULT_DATABASE_NAME;
     if (exePath.empty()) {
-        return relative.lexically_normal().string();
+        return relative.lexically_normal().u8string();
     }
-    return (fs::path(exePath).parent_path() / relative).lexically_normal().string();
+    return (fs::u8path(exePath).parent_path() / relative).lexically_normal().u8string();
 }
 
 std::string chosenDatabasePath(const CommandLine& line, const std::string& exePath) {
@@ -193,32 +206,45 @@ std::string chosenDatabasePath(const CommandLine& line, const std::string& exePa
     return bundledDatabasePath(exePath);
 }
 
+namespace {
+
+// After a failed write to standard output.
+[[noreturn]] void cannotWriteOut() {
+    if (outputReaderGone()) {
+        throw OutputClosed();
+    }
+    throw tooling::FileError(std::string("cannot write to standard output: ") +
+                             std::strerror(errno));
+}
+
+}  // namespace
+
 void copyToStdout(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
     if (in == nullptr) {
         throw tooling::FileError("cannot read " + path);
     }
     setBinaryMode(stdout);
     std::vector<char> buffer(64 * 1024);
     std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
-           std::fwrite(buffer.data(), 1, got, stdout) == got) {
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) {
+        if (!writeToStream(stdout, buffer.data(), got)) {
+            cannotWriteOut();
+        }
     }
-    std::fclose(in);
     finishOut();
 }
 
 void writeOut(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-        throw tooling::FileError(std::string("cannot write to standard output: ") +
-                                 std::strerror(errno));
+    if (!writeToStream(stdout, text.data(), text.size())) {
+        cannotWriteOut();
     }
 }
 
 void finishOut() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        throw tooling::FileError(std::string("cannot write to standard output: ") +
-                                 std::strerror(errno));
+    if (!flushStream(stdout)) {
+        cannotWriteOut();
     }
 }
 
@@ -243,12 +269,14 @@ int reportFailure(const tooling::ToolingError& error, Command command) {
 
 void reportHelpHint(Command command) {
     const std::string name = commandName(command);
-    std::fprintf(stderr, "Try 'varnok-cli %s--help'.\n", name.empty() ? "" : (name + " ").c_str());
+    const std::string hint = "Try 'varnok-cli " + (name.empty() ? "" : name + " ") + "--help'.\n";
+    writeToStream(stderr, hint.data(), hint.size());
 }
 
 void reportError(const std::string& message) {
-    std::fflush(stdout);  // keep the order of output and messages on a shared terminal
-    std::fprintf(stderr, "varnok-cli: %s\n", message.c_str());
+    flushStream(stdout);  // keep the order of output and messages on a shared terminal
+    const std::string line = "varnok-cli: " + message + "\n";
+    writeToStream(stderr, line.data(), line.size());
 }
 
 int runCommand(const CommandLine& line, const std::string& exePath) {

@@ -35,7 +35,13 @@ void reportHelpHint(Command command);
 // build: merges and imports the inputs and writes the database.
 int runBuild(const CommandLine& line);
 
-// Writes text to standard output; throws FileError when it cannot.
+// Thrown when the reader of standard output has gone (a pipe closed early):
+// no failure, but nothing is left to do. Apart from the tool's errors, so
+// that no handler on the way reports it.
+struct OutputClosed {};
+
+// Writes text to standard output; throws FileError when it cannot, and
+// OutputClosed.
 void writeOut(const std::string& text);
 // Copies a file to standard output, byte for byte; throws FileError.
 void copyToStdout(const std::string& path);

@@ -13,6 +13,7 @@ using namespace varnok_cli;
 
 int main(int argc, char** argv) {
     removeTempFilesOnSignals();
+    setUpStandardStreams();
     Command command = Command::kNone;
     try {
         const std::vector<std::string> args = commandLineArguments(argc, argv);
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
         const ParseOutcome parsed = parseCommandLine(args, bundledDatabasePath(exePath));
         command = parsed.line.command;
         if (parsed.exitNow) {
-            std::fflush(stdout);
-            return std::ferror(stdout) != 0 ? kExitFailure : *parsed.exitNow;
+            finishOut();
+            return *parsed.exitNow;
         }
         return runCommand(parsed.line, exePath);
+    } catch (const OutputClosed&) {
+        return kExitOutputClosed;
     } catch (const std::bad_alloc&) {
         reportError("out of memory");
     } catch (const varnok_tooling::ToolingError& e) {

@@ -21,9 +21,9 @@ std::string executablePath(const char* argv0) {
     // Fallback: argv[0] is trustworthy only when it holds a directory part.
     if (argv0 != nullptr && std::strpbrk(argv0, "/\\") != nullptr) {
         std::error_code ec;
-        const fs::path resolved = fs::canonical(argv0, ec);
+        const fs::path resolved = fs::canonical(fs::u8path(argv0), ec);
         if (!ec) {
-            return resolved.string();
+            return resolved.u8string();
         }
     }
     return "";

@@ -6,14 +6,36 @@
 #ifndef VARNOK_CLI_PLATFORM_H
 #define VARNOK_CLI_PLATFORM_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace varnok_cli {
 
-// True when the stream is a terminal (build reports what it read there).
+// True when the stream is a terminal (build reports what it read there). On
+// Windows only a console is one, not another character device such as NUL.
 bool isTerminal(std::FILE* stream);
+
+// Prepares standard output and standard error for writeToStream; call it
+// before anything is written. On Windows a console then gets the text
+// through its UTF-16 interface, since its code page would garble whatever
+// is not ASCII, and any other standard output is fully buffered, since the
+// C runtime writes to a character device such as NUL a few bytes at a time.
+void setUpStandardStreams();
+
+// Writes UTF-8 text, or bytes after setBinaryMode, to stdout or stderr;
+// false, with errno set, when the write failed.
+bool writeToStream(std::FILE* stream, const char* data, std::size_t size);
+
+// Writes out what the stream holds back; false, with errno set, when that
+// failed.
+bool flushStream(std::FILE* stream);
+
+// Right after a failed write: true when it failed because the reader of the
+// output has gone (a pipe closed early). On POSIX systems the signal for it
+// usually ends the process before the write returns.
+bool outputReaderGone();
 
 // Switches the stream to binary mode where text mode would translate line
 // ends (a no-op on POSIX systems).

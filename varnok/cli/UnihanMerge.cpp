@@ -115,8 +115,8 @@ bool LineSource::nextLine(std::string& line) {
             break;
         }
     }
-    if (any) {
-        ++lineNumber_;
+    if (any && ++lineNumber_ == 1) {
+        varnok_tooling::dropByteOrderMark(line);
     }
     return any;
 }

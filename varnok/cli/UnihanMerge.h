@@ -27,7 +27,8 @@ class LineSource {
     LineSource& operator=(const LineSource&) = delete;
 
     // Reads the next line, without its line feed, into line; false at the
-    // end of the input. A last line without a line feed is still a line.
+    // end of the input. A last line without a line feed is still a line;
+    // the first loses a leading byte order mark.
     // Throws FileError when reading fails, DataError for a damaged archive.
     bool nextLine(std::string& line);
 

@@ -1,5 +1,6 @@
 // Child processes and the environment on POSIX systems.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -20,16 +21,28 @@ std::string quote(const std::string& arg) {
 }  // namespace
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input) {
+                         const std::string& input, Output output) {
     TempDir streams;
     writeFile(streams.file("in"), input);
     std::string command = quote(program);
     for (const std::string& arg : args) {
         command += " " + quote(arg);
     }
-    command += " <" + quote(streams.file("in")) + " >" + quote(streams.file("out")) + " 2>" +
-               quote(streams.file("err"));
+    // The write end of a pipe without a reader, inherited by the shell.
+    int pipeEnds[2] = {-1, -1};
+    if (output == Output::kClosedPipe && pipe(pipeEnds) == 0) {
+        close(pipeEnds[0]);
+    }
+    const std::string outTarget = output == Output::kCaptured ? quote(streams.file("out"))
+                                  : output == Output::kNullDevice
+                                      ? std::string("/dev/null")
+                                      : "&" + std::to_string(pipeEnds[1]);
+    command +=
+        " <" + quote(streams.file("in")) + " >" + outTarget + " 2>" + quote(streams.file("err"));
     const int raw = std::system(command.c_str());
+    if (pipeEnds[1] >= 0) {
+        close(pipeEnds[1]);
+    }
     ProcessResult result;
     // A crash must show as a failed test, not as some exit status.
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

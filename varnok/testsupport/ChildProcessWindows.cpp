@@ -58,10 +58,28 @@ void appendArgument(std::wstring& line, const std::wstring& arg) {
     line += L'"';
 }
 
+// The handle the child writes its standard output to.
+HANDLE outputHandle(Output output, const std::string& file, SECURITY_ATTRIBUTES& inherit,
+                    DWORD share) {
+    if (output == Output::kClosedPipe) {
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        HANDLE writer = INVALID_HANDLE_VALUE;
+        if (CreatePipe(&reader, &writer, &inherit, 0) == 0) {
+            return INVALID_HANDLE_VALUE;
+        }
+        CloseHandle(reader);
+        return writer;
+    }
+    const std::wstring path =
+        output == Output::kNullDevice ? std::wstring(L"NUL") : fs::u8path(file).wstring();
+    return CreateFileW(path.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input) {
+                         const std::string& input, Output output) {
     ProcessResult result;
     TempDir streams;
     writeFile(streams.file("in"), input);
@@ -72,11 +90,10 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE handles[3] = {CreateFileW(fs::path(streams.file("in")).c_str(), GENERIC_READ, share,
+    HANDLE handles[3] = {CreateFileW(fs::u8path(streams.file("in")).c_str(), GENERIC_READ, share,
                                      &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                         CreateFileW(fs::path(streams.file("out")).c_str(), GENERIC_WRITE, share,
-                                     &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
-                         CreateFileW(fs::path(streams.file("err")).c_str(), GENERIC_WRITE, share,
+                         outputHandle(output, streams.file("out"), inherit, share),
+                         CreateFileW(fs::u8path(streams.file("err")).c_str(), GENERIC_WRITE, share,
                                      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -30,10 +30,19 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
+std::string TempDir::file(const std::string& name) const {
+    return (path_ / fs::u8path(name)).u8string();
+}
+
+std::string TempDir::folder(const std::string& name) const {
+    fs::create_directories(path_ / fs::u8path(name));
+    return file(name);
+}
+
 std::vector<std::string> TempDir::entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(entry.path().filename().u8string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -23,8 +23,11 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // path() / name, as a string.
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // path() / name, as a string; paths are UTF-8 on every system, so that
+    // name may hold any character.
+    std::string file(const std::string& name) const;
+    // Creates the folder path() / name with its parents; returns file(name).
+    std::string folder(const std::string& name) const;
     // The names of the entries the folder holds, sorted.
     std::vector<std::string> entries() const;
 
@@ -88,9 +91,16 @@ struct ProcessResult {
     std::string err;
 };
 
+// Where a child's standard output goes.
+enum class Output {
+    kCaptured,    // a file, read back into ProcessResult::out
+    kNullDevice,  // the system's null device (/dev/null, NUL)
+    kClosedPipe,  // a pipe whose reader has gone before the child starts
+};
+
 // Runs program with args and the given standard input, and waits for it.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "");
+                         const std::string& input = "", Output output = Output::kCaptured);
 
 // Sets (or with an empty value, removes) an environment variable for the
 // object's life; child processes started meanwhile inherit it.

@@ -15,6 +15,9 @@
 
 namespace varnok_tooling {
 
+// Paths are UTF-8 throughout the tools; std::filesystem reads a plain
+// narrow string in the system's narrow encoding instead (on Windows not
+// UTF-8), so they reach it through u8path.
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,7 +31,7 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
     // the first reservation, since a device or a growing file may differ.
     std::vector<unsigned char> bytes;
     std::error_code ec;
-    const std::uintmax_t stated = std::filesystem::file_size(path, ec);
+    const std::uintmax_t stated = fs::file_size(fs::u8path(path), ec);
     if (!ec && stated < (std::uintmax_t{1} << 30)) {
         bytes.reserve(static_cast<std::size_t>(stated));
     }
@@ -65,7 +68,7 @@ bool startsWithMagic(const std::string& path) {
 
 void requireReadableFile(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(fs::u8path(path), ec);
     if (!fs::exists(status)) {
         throw FileError("cannot open the database " + path + ": no such file");
     }
@@ -95,6 +98,9 @@ UnihanLineCheck copyCheckedText(const std::string& path, std::FILE* out) {
     while (std::getline(in, line)) {
         if (line.find('\0') != std::string::npos) {
             notADatabase(path);  // no text holds a NUL
+        }
+        if (check.lineNumber() == 0) {
+            dropByteOrderMark(line);
         }
         if (check.accept(line, cp)) {
             line += '\n';
@@ -199,7 +205,7 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
                        const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
         std::error_code ec;
-        if (fs::equivalent(target, input, ec)) {
+        if (fs::equivalent(fs::u8path(target), fs::u8path(input), ec)) {
             throw ArgumentError("the output " + target + " is also an input (" + input + ")");
         }
     }
@@ -211,7 +217,7 @@ void writeDatabaseFile(norvane::VarnokMgr& mgr, const std::string& target, bool 
         // The writer refuses what the binary format cannot hold before it
         // opens the file, which then stays empty.
         std::error_code ec;
-        if (binary && fs::file_size(content.path(), ec) == 0 && !ec) {
+        if (binary && fs::file_size(fs::u8path(content.path()), ec) == 0 && !ec) {
             throw LimitError("cannot write " + target +
                              ": the database exceeds the limits of the binary format");
         }

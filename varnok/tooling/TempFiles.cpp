@@ -81,7 +81,7 @@ std::string createNamedTempFile(const char* suffix) {
         char name[64];
         std::snprintf(name, sizeof name, "varnok-%016llx%s",
                       static_cast<unsigned long long>(randomName()), suffix);
-        const std::string candidate = (folder / name).string();
+        const std::string candidate = (folder / name).u8string();
         // "x": fail if the name exists, so an existing file or link is never opened.
         std::FILE* file = std::fopen(candidate.c_str(), "wbx");
         if (file != nullptr) {
@@ -93,21 +93,21 @@ std::string createNamedTempFile(const char* suffix) {
             break;
         }
     }
-    throw FileError("cannot create a temporary file in " + folder.string() + ": " +
+    throw FileError("cannot create a temporary file in " + folder.u8string() + ": " +
                     std::strerror(lastError));
 }
 
 std::string existingFolderOf(const std::string& target) {
-    fs::path folder = fs::path(target).parent_path();
+    fs::path folder = fs::u8path(target).parent_path();
     if (folder.empty()) {
         folder = ".";
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        cannotWrite(target, "the folder " + folder.string() +
+        cannotWrite(target, "the folder " + folder.u8string() +
                                 (fs::exists(folder, ec) ? " is not a folder" : " does not exist"));
     }
-    return folder.string();
+    return folder.u8string();
 }
 
 void cannotWrite(const std::string& target, const std::string& why) {
@@ -115,8 +115,9 @@ void cannotWrite(const std::string& target, const std::string& why) {
 }
 
 std::string partialOutputName(const std::string& target) {
-    const fs::path path(target);
-    return (path.parent_path() / ("." + path.filename().string() + ".partial")).string();
+    const fs::path path = fs::u8path(target);
+    return (path.parent_path() / fs::u8path("." + path.filename().u8string() + ".partial"))
+        .u8string();
 }
 
 }  // namespace varnok_tooling

@@ -116,6 +116,12 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     return true;
 }
 
+void dropByteOrderMark(std::string& text) {
+    if (text.compare(0, 3, kUtf8ByteOrderMark) == 0) {
+        text.erase(0, 3);
+    }
+}
+
 bool UnihanLineCheck::accept(const std::string& line, std::uint64_t& cp) {
     ++lineNumber_;
     const std::size_t length = lineLength(line);

@@ -18,6 +18,13 @@ namespace varnok_tooling {
 // longer ones.
 constexpr std::size_t kLongestImportedLine = 511;
 
+// The UTF-8 byte order mark, which Windows editors may write at the start
+// of a text file; wherever text comes in, a leading one is no part of it.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Drops a leading byte order mark from the first line or token of a text.
+void dropByteOrderMark(std::string& text);
+
 // The ranges of Unicode's own data, from the syntax of each field as the
 // description of the Han database gives it, within what the binary database
 // keeps. The check of text and the check of binary images hold values to

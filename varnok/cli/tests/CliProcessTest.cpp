@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProcessResult run(const std::vector<std::string>& args, const std::string& input = "") {
-    return runProgram(VARNOK_CLI_EXECUTABLE, args, input);
+ProcessResult run(const std::vector<std::string>& args, const std::string& input = "",
+                  Output output = Output::kCaptured) {
+    return runProgram(VARNOK_CLI_EXECUTABLE, args, input, output);
 }
 
 class CliProcess : public testing::Test {
@@ -138,6 +139,12 @@ const StatusCase kStatusCases[] = {
     {"query, beyond U+10FFFF", {"query", "U+110000"}, "", 2, "", "malformed code point"},
     {"query, non-UTF-8 argument", {"query", "\xC0\xAF"}, "", 2, "", "not valid UTF-8"},
     {"query from standard input", {"query"}, "一 U+8FBB\n", 0, "U+8FBB 辻", ""},
+    {"query from standard input after a byte order mark",
+     {"query"},
+     "\xEF\xBB\xBF\xE4\xB8\x80",
+     0,
+     "U+4E00 一\n",
+     ""},
     {"query from standard input, '-'",
      {"query", "U+4E00", "-"},
      "A",
@@ -326,6 +333,45 @@ TEST_P(CliStatus, ExitStatusAndMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliStatus, testing::ValuesIn(kStatusCases), DescriptionName());
+
+// Standard output that is no file. The null device is no terminal, and a
+// reader that has gone before the output ends the tool quietly, with the
+// status of SIGPIPE (as POSIX shells show it) and no temporary file left.
+struct OutputCase {
+    const char* description;
+    std::vector<std::string> args;
+    Output output;
+    int status;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
+const OutputCase kOutputCases[] = {
+    {"a binary database to the null device", {"build", "-o", "-", kSample}, Output::kNullDevice, 0},
+    {"export to the null device", {"export"}, Output::kNullDevice, 0},
+    {"dump into a closed pipe", {"dump"}, Output::kClosedPipe, 141},
+    {"build into a closed pipe", {"build", "-o", "-", kSample}, Output::kClosedPipe, 141},
+    {"query into a closed pipe", {"query", "U+4E00"}, Output::kClosedPipe, 141},
+    {"help into a closed pipe", {"--help"}, Output::kClosedPipe, 141},
+};
+
+class CliOutput : public CliProcess, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(CliOutput, EndsWithItsStatusAndNoTemporaryFile) {
+    const OutputCase& c = GetParam();
+    TempDir temp;
+    ScopedEnvironment tmpdir("TMPDIR", temp.path().string());
+    ScopedEnvironment tmp("TMP", temp.path().string());
+    ScopedEnvironment tempVariable("TEMP", temp.path().string());
+    const ProcessResult r = run(c.args, "", c.output);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_FALSE(contains(r.err, "standard output")) << r.err;
+    EXPECT_EQ(temp.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliOutput, testing::ValuesIn(kOutputCases), DescriptionName());
 
 // Files given as --db that are no database: each is refused with status 2
 // by every command that reads a database, never taken as an empty one.
@@ -548,7 +594,7 @@ TEST_F(CliProcess, SoundImagesInEitherByteOrderAreRead) {
 
 TEST_F(CliProcess, VarnokDbNamesTheDefaultAndDbWinsOverIt) {
     TempDir dir;
-    const std::string one = dir.file("one.txt");
+    const std::string one = dir.folder("my db/字典") + "/样本 one.txt";
     writeFile(one, "U+8FBB\tkRSUnicode\t162.2\n");
     ScopedEnvironment environment("VARNOK_DB", one);
     ProcessResult r = run({"info"});
@@ -681,7 +727,7 @@ TEST_F(CliProcess, BuildFromSplitRealDatabase) {
 
 TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
     TempDir dir;
-    const std::string binary = (dir.path() / "sample.bin").string();
+    const std::string binary = dir.folder("字典 2") + "/样本.bin";
     ASSERT_EQ(run({"build", "-o", binary, kSample}).status, 0);
     const std::vector<std::string> chars = {"U+3402", "一", "U+8FBB", "U+20000", "U+F900"};
     std::vector<std::string> fromText = {"query", "--db", kSample, "--json"};
@@ -707,14 +753,14 @@ TEST_F(CliProcess, BinaryDatabaseAnswersLikeTheTextItCameFrom) {
 
 TEST_F(CliProcess, BuildRefusesUnsortedInputAndDataLessInput) {
     TempDir dir;
-    const std::string a = (dir.path() / "a.txt").string();
+    const std::string a = dir.file("字 a.txt");
     const std::string b = (dir.path() / "b.txt").string();
     writeFile(a, "U+4E01\tkRSUnicode\t1.1\nU+4E00\tkRSUnicode\t1.0\n");
     writeFile(b, "U+4E00\tkTotalStrokes\t1\n");
     const std::string out = (dir.path() / "o.bin").string();
     ProcessResult r = run({"build", "-o", out, a, b});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "a.txt, line 2: U+4E00 follows U+4E01; the lines must ascend"))
+    EXPECT_TRUE(contains(r.err, a + ", line 2: U+4E00 follows U+4E01; the lines must ascend"))
         << r.err;
 
     writeFile(a, "# nothing here\n");
@@ -761,6 +807,32 @@ TEST_F(CliProcess, BuildReportsWhatItRead) {
     EXPECT_EQ(run({"cid", "--db", dir.file("o.bin"), "1200"}).out, "1200\tU+4E01\t丁\n");
 }
 
+TEST_F(CliProcess, HelpOffersZipInputOnlyWhenThisBuildReadsIt) {
+#if defined(VARNOK_CLI_HAVE_LIBZIP)
+    const bool readsZip = true;
+#else
+    const bool readsZip = false;
+#endif
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"build", "--help"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(contains(r.out, "Unihan.zip"), readsZip) << args.back() << "\n" << r.out;
+    }
+}
+
+// Windows editors may open a text file with a byte order mark.
+TEST_F(CliProcess, ByteOrderMarkBeforeTheFirstDataLineIsSkipped) {
+    TempDir dir;
+    const std::string text = dir.file("bom.txt");
+    writeFile(text, "\xEF\xBB\xBFU+4E00\tkRSUnicode\t1.0\nU+4E01\tkRSUnicode\t1.1\n");
+    ProcessResult r = run({"info", "--db", text});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "code points           2\n")) << r.out;
+    r = run({"build", "--listing", "-o", "-", text});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "U+4e00\tkRSUnicode\t1.0\n")) << r.out;
+}
+
 TEST_F(CliProcess, OutputOverAnInputIsRefusedAndTheInputKept) {
     TempDir dir;
     const std::string input = dir.file("v.txt");
@@ -773,19 +845,22 @@ TEST_F(CliProcess, OutputOverAnInputIsRefusedAndTheInputKept) {
     }
 }
 
+// The temporary folder as Windows gives it to a user whose name is in CJK
+// characters, and an output named in them.
 TEST_F(CliProcess, NoTemporaryFileOutlivesACommand) {
     TempDir temp;
     TempDir out;
-    ScopedEnvironment tmpdir("TMPDIR", temp.path().string());
-    ScopedEnvironment tmp("TMP", temp.path().string());
-    ScopedEnvironment tempVariable("TEMP", temp.path().string());
-    EXPECT_EQ(run({"build", "-o", out.file("s.bin"), kSample}).status, 0);
+    const std::string tempFolder = temp.folder("用户 字典");
+    ScopedEnvironment tmpdir("TMPDIR", tempFolder);
+    ScopedEnvironment tmp("TMP", tempFolder);
+    ScopedEnvironment tempVariable("TEMP", tempFolder);
+    EXPECT_EQ(run({"build", "-o", out.file("字典.bin"), kSample}).status, 0);
     EXPECT_EQ(run({"build", "--listing", "-o", "-", kSample}).status, 0);
     EXPECT_EQ(run({"dump", "--db", kSample}).status, 0);
     EXPECT_EQ(run({"info", "--db", kSample}).status, 0);
-    EXPECT_EQ(run({"build", "-o", out.file("s.bin"), out.file("missing.txt")}).status, 2);
-    EXPECT_EQ(temp.entries(), std::vector<std::string>{});
-    EXPECT_EQ(out.entries(), std::vector<std::string>{"s.bin"});
+    EXPECT_EQ(run({"build", "-o", out.file("字典.bin"), out.file("missing.txt")}).status, 2);
+    EXPECT_TRUE(fs::is_empty(fs::u8path(tempFolder)));
+    EXPECT_EQ(out.entries(), std::vector<std::string>{"字典.bin"});
 }
 
 #if defined(VARNOK_CLI_HAVE_LIBZIP)
