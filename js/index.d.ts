@@ -116,5 +116,16 @@ export interface OpenOptions {
 /** Opens the bundled Unicode 17.0 database (or the one at options.url). */
 export declare function open(options?: OpenOptions): Promise<Database>;
 
+export interface Radical {
+  readonly number: number;
+  /** The Kangxi radical: '⾡' */
+  readonly radical: string;
+  /** The unified ideograph of the radical alone: '辵' */
+  readonly ideograph: string;
+}
+
+/** The 214 radicals, in order. */
+export declare function radicals(): Promise<readonly Radical[]>;
+
 /** The package's version, the library's. */
 export declare function version(): Promise<string>;

@@ -248,6 +248,13 @@ export async function open({ url } = {}) {
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }
 
+/** The 214 radicals: [{ number, radical, ideograph }], e.g. { number: 162, radical: '⾡', ideograph: '辵' }. */
+export async function radicals() {
+  const module = await loadModule();
+  module.radicalList ??= deepFreeze(module.radicals());
+  return module.radicalList;
+}
+
 /** The version of the package, which is the library's. */
 export async function version() {
   return (await loadModule()).version();

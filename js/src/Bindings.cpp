@@ -353,6 +353,27 @@ val codePointOf(const std::string& text) {
     }
 }
 
+std::string utf8Of(char32_t cp) {
+    std::string text;
+    utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
+    return text;
+}
+
+// The 214 radicals in their Kangxi forms, as {number, radical, ideograph}:
+// { number: 162, radical: '⾡', ideograph: '辵' }.
+val radicals() {
+    val list = val::array();
+    for (int number = 1; number <= varnok_tooling::kRadicalCount; ++number) {
+        const varnok_tooling::RadicalForm form = varnok_tooling::radicalForms(number).front();
+        val entry = val::object();
+        entry.set("number", number);
+        entry.set("radical", val(utf8Of(form.radical)));
+        entry.set("ideograph", val(utf8Of(form.ideograph)));
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
 // The radical-stroke sources by name, in the library's numbering.
 val sourceNames() {
     val names = val::array();
@@ -383,6 +404,7 @@ EMSCRIPTEN_BINDINGS(varnok) {
     emscripten::function("version", &version);
     emscripten::function("codePointOf", &codePointOf);
     emscripten::function("sourceNames", &sourceNames);
+    emscripten::function("radicals", &radicals);
     emscripten::function("unknownSource", &unknownSource);
     emscripten::class_<JsDatabase>("NativeDatabase")
         .constructor<>()

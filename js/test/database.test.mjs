@@ -93,7 +93,22 @@ test('find gives what a filter over every code point gives', () => {
   assert.deepEqual(db.find({ cid: 3056 }), cjk.filter((cp) => glyphs(cp).some((g) => g.cid === 3056)));
   assert.deepEqual(db.find({ totalStrokes: 5, radical: 162 }),
     byRadical(162).filter((cp) => db.get(cp).totalStrokes === 5));
-  assert.ok(db.find({ reading: 'TSUJI' }).includes(0x8fbb));
+  // Radicals as characters, readings as people type them.
+  for (const radical of ['⾡', '辵']) {
+    assert.deepEqual(db.find({ radical }), byRadical(162), radical);
+  }
+  const cases = [
+    // query, a code point it finds, or false for one it must not
+    [{ reading: 'tsuji' }, 0x8fbb],
+    [{ reading: 'TSUJI', exactReading: true }, 0x8fbb],
+    [{ reading: 'tsuji', exactReading: true }, false],
+    [{ reading: 'hao' }, 0x597d],
+    [{ reading: 'hao3', readingList: 'kMandarin' }, 0x597d],
+  ];
+  for (const [query, cp] of cases) {
+    const found = db.find(query);
+    assert.ok(cp === false ? found.length === 0 : found.includes(cp), JSON.stringify(query));
+  }
   assert.deepEqual(db.find({ radical: '水', strokes: 1 }), db.find({ radical: 85, strokes: 1 }));
   assert.ok(db.find({ reading: 'tsuji' }).includes(0x8fbb));
   assert.deepEqual(db.find({ reading: 'tsuji', exactReading: true }), []);
