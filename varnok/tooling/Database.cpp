@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <BinaryFormat.h>
@@ -115,18 +116,43 @@ UnihanLineCheck checkText(const std::string& path, CodePointRuns& read) {
     return check;
 }
 
-// The text is checked first and then imported by the library from the
-// same file, as it is.
+bool startsWithByteOrderMark(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[3] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 3 && std::memcmp(head, kUtf8ByteOrderMark, 3) == 0;
+}
+
+// The library reads a line that begins with a byte order mark as no data
+// line, so text that an editor marked that way reaches it as an anonymous
+// copy without the mark; any other text is imported from its own file.
+void importText(Database& db, const std::string& path) {
+    std::string libraryPath = path;  // the library takes a char*
+    std::optional<TempFile> unmarked;
+    if (startsWithByteOrderMark(path)) {
+        unmarked.emplace(".txt");
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(3);
+        std::ofstream out(unmarked->path(), std::ios::binary);
+        out << in.rdbuf();
+        if (!out.flush()) {
+            throw FileError("cannot read the database " + path);
+        }
+        libraryPath = unmarked->path();
+    }
+    if (db.mgr.readVarnok(&libraryPath[0]) != 0) {
+        throw FileError("cannot read the database " + path);
+    }
+}
+
+// The text is checked first and then imported by the library.
 void openText(Database& db, const std::string& path) {
     CodePointRuns read;
     const UnihanLineCheck check = checkText(path, read);
     if (check.dataLines() == 0) {
         notADatabase(path);
     }
-    std::string libraryPath = path;  // the library takes a char*
-    if (db.mgr.readVarnok(&libraryPath[0]) != 0) {
-        throw FileError("cannot read the database " + path);
-    }
+    importText(db, path);
     db.unicodeVersion = check.unicodeVersion();
     // What the tools open, they can also save.
     const std::string beyond = describeImport(db, read);
