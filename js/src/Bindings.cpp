@@ -100,6 +100,12 @@ const RecordKeys& recordKeys() {
     return keys;
 }
 
+std::string utf8Of(char32_t cp) {
+    std::string text;
+    utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
+    return text;
+}
+
 val numberOrNull(int value) {
     return value < 0 ? val::null() : val(value);
 }
@@ -168,11 +174,9 @@ val hanYuValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
 // have data, and those are all Unicode scalar values.
 val recordValue(const varnok_tooling::CharacterData& data) {
     const RecordKeys& k = recordKeys();
-    std::string character;
-    utf8::append(static_cast<std::uint32_t>(data.codePoint), std::back_inserter(character));
     val record = val::object();
     record.set(k.top[0], val(varnok_tooling::formatCodePoint(data.codePoint)));
-    record.set(k.top[1], val(character));
+    record.set(k.top[1], val(utf8Of(data.codePoint)));
     record.set(k.top[2], data.found);
     record.set(k.top[3], radicalStrokesValue(data, k));
     record.set(k.top[4], data.totalStrokes ? val(*data.totalStrokes) : val::null());
@@ -351,12 +355,6 @@ val codePointOf(const std::string& text) {
     } catch (const varnok_tooling::ToolingError& e) {
         return errorFor(e);
     }
-}
-
-std::string utf8Of(char32_t cp) {
-    std::string text;
-    utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
-    return text;
 }
 
 // The 214 radicals in their Kangxi forms, as {number, radical, ideograph}:
