@@ -149,8 +149,8 @@ export class Database {
     return this.#native;
   }
 
+  // Every caller has checked #open() first.
   #cp(ch) {
-    this.#open();
     return codePointOf(this.#module, ch);
   }
 
