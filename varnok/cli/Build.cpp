@@ -2,12 +2,9 @@
 // written as a binary database or a listing.
 #include <varnok/VarnokMgr.h>
 
-#include <utf8.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -78,14 +75,12 @@ std::string places(const std::vector<LinePlace>& first, std::uint64_t count) {
     return out + (count > first.size() ? ", ..." : "");
 }
 
-// "U+4E3D 丽", the character left out where it is no scalar value.
+// "U+4E3D 丽", the character left out where a terminal cannot show it. A
+// data line may name a value wider than char32_t, which shows nothing.
 std::string codePointAndCharacter(std::uint64_t cp) {
-    std::string out = tooling::formatCodePoint(static_cast<char32_t>(cp));
-    if (cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
-        out += ' ';
-        utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(out));
-    }
-    return out;
+    const std::string shown =
+        cp <= 0x10FFFF ? tooling::printableForm(static_cast<char32_t>(cp)) : "";
+    return tooling::formatCodePoint(static_cast<char32_t>(cp)) + (shown.empty() ? "" : " " + shown);
 }
 
 // What the input held that the binary database does not keep, each kind

@@ -93,8 +93,9 @@ void takeSummary(Database& db, const ImageSummary& summary) {
 }
 
 // Reads the text once, line by line, through the one check of Unihan text;
-// notes the code points of its data lines in read.
-UnihanLineCheck checkText(const std::string& path, CodePointRuns& read) {
+// notes the code points of its data lines in read, and in byteOrderMark
+// whether the first line began with one.
+UnihanLineCheck checkText(const std::string& path, CodePointRuns& read, bool& byteOrderMark) {
     std::ifstream in(path, std::ios::binary);
     UnihanLineCheck check(path);
     std::string line;
@@ -104,7 +105,7 @@ UnihanLineCheck checkText(const std::string& path, CodePointRuns& read) {
             notADatabase(path);  // no text holds a NUL
         }
         if (check.lineNumber() == 0) {
-            dropByteOrderMark(line);
+            byteOrderMark = dropByteOrderMark(line);
         }
         if (check.accept(line, cp)) {
             read.add(cp);
@@ -116,20 +117,13 @@ UnihanLineCheck checkText(const std::string& path, CodePointRuns& read) {
     return check;
 }
 
-bool startsWithByteOrderMark(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[3] = {};
-    in.read(head, sizeof head);
-    return in.gcount() == 3 && std::memcmp(head, kUtf8ByteOrderMark, 3) == 0;
-}
-
 // The library reads a line that begins with a byte order mark as no data
 // line, so text that an editor marked that way reaches it as an anonymous
 // copy without the mark; any other text is imported from its own file.
-void importText(Database& db, const std::string& path) {
+void importText(Database& db, const std::string& path, bool byteOrderMark) {
     std::string libraryPath = path;  // the library takes a char*
     std::optional<TempFile> unmarked;
-    if (startsWithByteOrderMark(path)) {
+    if (byteOrderMark) {
         unmarked.emplace(".txt");
         std::ifstream in(path, std::ios::binary);
         in.seekg(3);
@@ -148,11 +142,12 @@ void importText(Database& db, const std::string& path) {
 // The text is checked first and then imported by the library.
 void openText(Database& db, const std::string& path) {
     CodePointRuns read;
-    const UnihanLineCheck check = checkText(path, read);
+    bool byteOrderMark = false;
+    const UnihanLineCheck check = checkText(path, read, byteOrderMark);
     if (check.dataLines() == 0) {
         notADatabase(path);
     }
-    importText(db, path);
+    importText(db, path, byteOrderMark);
     db.unicodeVersion = check.unicodeVersion();
     // What the tools open, they can also save.
     const std::string beyond = describeImport(db, read);

@@ -116,10 +116,12 @@ bool dataLineCodePoint(const std::string& line, std::uint64_t& cp) {
     return true;
 }
 
-void dropByteOrderMark(std::string& text) {
-    if (text.compare(0, 3, kUtf8ByteOrderMark) == 0) {
-        text.erase(0, 3);
+bool dropByteOrderMark(std::string& text) {
+    if (text.compare(0, 3, kUtf8ByteOrderMark) != 0) {
+        return false;
     }
+    text.erase(0, 3);
+    return true;
 }
 
 bool UnihanLineCheck::accept(const std::string& line, std::uint64_t& cp) {

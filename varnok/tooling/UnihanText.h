@@ -22,8 +22,9 @@ constexpr std::size_t kLongestImportedLine = 511;
 // of a text file; wherever text comes in, a leading one is no part of it.
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
-// Drops a leading byte order mark from the first line or token of a text.
-void dropByteOrderMark(std::string& text);
+// Drops a leading byte order mark from the first line or token of a text;
+// true when there was one.
+bool dropByteOrderMark(std::string& text);
 
 // The ranges of Unicode's own data, from the syntax of each field as the
 // description of the Han database gives it, within what the binary database

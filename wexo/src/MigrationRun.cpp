@@ -128,24 +128,21 @@ void ReportOutcome(bool succeeded, short code, bool singleFile) {
     }
 }
 
-// Ends a run whose paths failed their test, after the wait for a key.
-int RejectPathAndWait(const char* message) {
+// Reports a path that failed its test, then waits for a key.
+void RejectPathAndWait(const char* message) {
     std::cout << message << std::endl;
     WaitForKey();
-    return 0;
 }
 
-// Tests the paths of the command line, as the run needs them; after a
-// rejection, reported here, false with the run's exit status in status.
-bool PathsAccepted(const CmdLine& cmdLine, int& status) {
-    status = 0;
+// Tests the paths of the command line, as the run needs them; false after
+// a rejection, reported here.
+bool PathsAccepted(const CmdLine& cmdLine) {
     if (!IsDirectory(cmdLine.linguisticsFolder)) {
-        status =
-            RejectPathAndWait("Given Zefra Linguistics Directory path is not valid. Please check");
+        RejectPathAndWait("Given Zefra Linguistics Directory path is not valid. Please check");
         return false;
     }
     if (!IsDirectory(cmdLine.linguisticsFolder + L"\\Providers\\Proximity")) {
-        status = RejectPathAndWait(
+        RejectPathAndWait(
             "Given Zefra Linguistics folder does not contain Proximity. Please check");
         return false;
     }
@@ -237,11 +234,11 @@ int RunMigrationTool(int argc, wchar_t** argv) {
     }
 
     std::cout << StartupBanner();
-    int status = 0;
-    if (PathsAccepted(cmdLine, status)) {
+    // A rejected path, like a migration that failed, ends the run with 0.
+    if (PathsAccepted(cmdLine)) {
         Migrate(cmdLine);
     }
-    return status;
+    return 0;
 }
 
 }  // namespace wexo
