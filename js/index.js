@@ -106,6 +106,96 @@ function deepFreeze(value) {
   return value;
 }
 
+// Texts in WebAssembly memory are UTF-8; one decoder serves them all.
+const utf8 = new TextDecoder();
+
+// The tokens of a record as the native side writes them (RecordTokens in
+// src/Bindings.cpp, which describes them).
+const OBJECT = -1;
+const ARRAY = -2;
+const NULL = -3;
+const FALSE = -4;
+const TRUE = -5;
+const NUMBER = -6;
+const TEXT = -7;
+const NEW_KEY = -8;
+
+// Every empty list of every record: records are frozen, so one will do.
+const EMPTY = Object.freeze([]);
+
+// Builds records, frozen through and through, from their tokens: the
+// object of the tool's JSON form, which the native side walks. Keys are
+// told once per database and kept here.
+class RecordReader {
+  #keys = [];
+  #words;
+  #at = 0;
+  #texts = '';
+  #textAt = 0;
+
+  read(words, at, texts) {
+    this.#words = words;
+    this.#at = at;
+    this.#texts = texts;
+    this.#textAt = 0;
+    return this.#value();
+  }
+
+  #text() {
+    const end = this.#textAt + this.#words[this.#at++];
+    const text = this.#texts.slice(this.#textAt, end);
+    this.#textAt = end;
+    return text;
+  }
+
+  #key() {
+    const token = this.#words[this.#at++];
+    if (token !== NEW_KEY) {
+      return this.#keys[token];
+    }
+    const key = this.#text();
+    this.#keys.push(key);
+    return key;
+  }
+
+  #value() {
+    const words = this.#words;
+    switch (words[this.#at++]) {
+      case OBJECT: {
+        const object = {};
+        for (let n = words[this.#at++]; n > 0; --n) {
+          const key = this.#key();
+          object[key] = this.#value();
+        }
+        return Object.freeze(object);
+      }
+      case ARRAY: {
+        const length = words[this.#at++];
+        if (length === 0) {
+          return EMPTY;
+        }
+        const array = new Array(length);
+        for (let i = 0; i < length; ++i) {
+          array[i] = this.#value();
+        }
+        return Object.freeze(array);
+      }
+      case NUMBER:
+        return words[this.#at++];
+      case TEXT:
+        return this.#text();
+      case NULL:
+        return null;
+      case FALSE:
+        return false;
+      case TRUE:
+        return true;
+      default:
+        throw new VarnokError('a record came in a form this package does not know');
+    }
+  }
+}
+
 function orUndefined(value) {
   return value < 0 ? undefined : value;
 }
@@ -117,10 +207,13 @@ const unclosed = new FinalizationRegistry((native) => native.delete());
 export class Database {
   #module;
   #native;
+  #records = new RecordReader();
+  #layout;  // of the last record written: tokens, texts, their length (32-bit words)
 
   constructor(module, native) {
     this.#module = module;
     this.#native = native;
+    this.#layout = native.recordLayout() >>> 2;
     unclosed.register(this, native, this);
   }
 
@@ -156,7 +249,15 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    return deepFreeze(this.#open().record(this.#cp(ch)));
+    const tokens = this.#open().writeRecord(this.#cp(ch));
+    if (tokens === 0) {
+      return undefined;
+    }
+    // The views are taken anew: memory growth replaces them.
+    const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
+    const [words, textAt, textBytes] = HEAPU32.subarray(this.#layout, this.#layout + 3);
+    const texts = utf8.decode(HEAPU8.subarray(textAt, textAt + textBytes));
+    return this.#records.read(HEAP32, words >>> 2, texts);
   }
 
   /** True when the database holds data for the character. */
@@ -186,12 +287,17 @@ export class Database {
     return orUndefined(this.#open().charForCid(cid));
   }
 
-  /** The code points, ascending, that satisfy every condition given. */
+  /**
+   * The code points, ascending, that satisfy every condition given. The
+   * array's whyNone (not enumerable) says why it is empty when a condition
+   * reads a field the database holds no value of; otherwise it is ''.
+   */
   find(query = {}) {
     if (typeof query !== 'object' || query === null) {
       throw new InvalidArgumentError('find takes an object of conditions');
     }
-    return fail(this.#open().find(query));
+    const { codePoints, whyNone } = fail(this.#open().find(query));
+    return Object.defineProperty(codePoints, 'whyNone', { value: whyNone });
   }
 
   /** The number of code points of the database's blocks. */
