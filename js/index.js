@@ -123,67 +123,59 @@ const NEW_KEY = -8;
 // Every empty list of every record: records are frozen, so one will do.
 const EMPTY = Object.freeze([]);
 
-// Builds records, frozen through and through, from their tokens: the
-// object of the tool's JSON form, which the native side walks. Keys are
-// told once per database and kept here.
-class RecordReader {
-  #keys = [];
-  #words;
-  #at = 0;
-  #texts = '';
-  #textAt = 0;
+// A reader of records: it builds each, frozen through and through, from
+// its tokens, the object of the tool's JSON form, which the native side
+// walks. Keys are told once per database and kept here. (Closures rather
+// than a class: a record is read in about a microsecond.)
+function recordReader() {
+  const keys = [];
+  let words;
+  let at;
+  let texts;
+  let textAt;
 
-  read(words, at, texts) {
-    this.#words = words;
-    this.#at = at;
-    this.#texts = texts;
-    this.#textAt = 0;
-    return this.#value();
+  function text() {
+    const end = textAt + words[at++];
+    const slice = texts.slice(textAt, end);
+    textAt = end;
+    return slice;
   }
 
-  #text() {
-    const end = this.#textAt + this.#words[this.#at++];
-    const text = this.#texts.slice(this.#textAt, end);
-    this.#textAt = end;
-    return text;
-  }
-
-  #key() {
-    const token = this.#words[this.#at++];
+  function key() {
+    const token = words[at++];
     if (token !== NEW_KEY) {
-      return this.#keys[token];
+      return keys[token];
     }
-    const key = this.#text();
-    this.#keys.push(key);
-    return key;
+    const told = text();
+    keys.push(told);
+    return told;
   }
 
-  #value() {
-    const words = this.#words;
-    switch (words[this.#at++]) {
+  function value() {
+    switch (words[at++]) {
       case OBJECT: {
         const object = {};
-        for (let n = words[this.#at++]; n > 0; --n) {
-          const key = this.#key();
-          object[key] = this.#value();
+        for (let n = words[at++]; n > 0; --n) {
+          const name = key();
+          object[name] = value();
         }
         return Object.freeze(object);
       }
       case ARRAY: {
-        const length = words[this.#at++];
+        const length = words[at++];
         if (length === 0) {
           return EMPTY;
         }
         const array = new Array(length);
         for (let i = 0; i < length; ++i) {
-          array[i] = this.#value();
+          array[i] = value();
         }
         return Object.freeze(array);
       }
       case NUMBER:
-        return words[this.#at++];
+        return words[at++];
       case TEXT:
-        return this.#text();
+        return text();
       case NULL:
         return null;
       case FALSE:
@@ -194,6 +186,15 @@ class RecordReader {
         throw new VarnokError('a record came in a form this package does not know');
     }
   }
+
+  // The record whose tokens begin at heap[start], whose texts are decoded.
+  return (heap, start, decoded) => {
+    words = heap;
+    at = start;
+    texts = decoded;
+    textAt = 0;
+    return value();
+  };
 }
 
 function orUndefined(value) {
@@ -207,7 +208,7 @@ const unclosed = new FinalizationRegistry((native) => native.delete());
 export class Database {
   #module;
   #native;
-  #records = new RecordReader();
+  #readRecord = recordReader();
   #layout;  // of the last record written: tokens, texts, their length (32-bit words)
 
   constructor(module, native) {
@@ -255,9 +256,10 @@ export class Database {
     }
     // The views are taken anew: memory growth replaces them.
     const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
-    const [words, textAt, textBytes] = HEAPU32.subarray(this.#layout, this.#layout + 3);
-    const texts = utf8.decode(HEAPU8.subarray(textAt, textAt + textBytes));
-    return this.#records.read(HEAP32, words >>> 2, texts);
+    const layout = this.#layout;
+    const textAt = HEAPU32[layout + 1];
+    const texts = utf8.decode(HEAPU8.subarray(textAt, textAt + HEAPU32[layout + 2]));
+    return this.#readRecord(HEAP32, HEAPU32[layout] >>> 2, texts);
   }
 
   /** True when the database holds data for the character. */

@@ -94,14 +94,9 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
     void endArray() override { counts_.pop_back(); }
 
     void key(const char* name) override {
-        // Keys come at fixed addresses; the same text at another is the same key too.
-        auto told = std::find(keys_.begin(), keys_.end(), name);
-        if (told == keys_.end()) {
-            told = std::find_if(keys_.begin(), keys_.end(),
-                                [name](const char* key) { return std::strcmp(key, name) == 0; });
-        }
-        if (told != keys_.end()) {
-            tokens.push_back(static_cast<std::int32_t>(told - keys_.begin()));
+        const std::size_t told = keyIndex(name);
+        if (told < keys_.size()) {
+            tokens.push_back(static_cast<std::int32_t>(told));
             return;
         }
         keys_.push_back(name);
@@ -135,10 +130,28 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         tokens.push_back(0);
     }
 
+    // The index of a key told before, or keys_.size(). Keys come at fixed
+    // addresses and, record after record, in the same order: the search
+    // starts behind the last key found. The same text at another address
+    // is the same key too.
+    std::size_t keyIndex(const char* name) {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const std::size_t k = (last_ + 1 + i) % keys_.size();
+            if (keys_[k] == name) {
+                return last_ = k;
+            }
+        }
+        const auto same = std::find_if(keys_.begin(), keys_.end(), [name](const char* key) {
+            return std::strcmp(key, name) == 0;
+        });
+        return last_ = static_cast<std::size_t>(same - keys_.begin());
+    }
+
     void appendText(const std::string& utf8) {
         std::int32_t units = 0;
+        // Texts of the JSON form are valid UTF-8.
         for (auto it = utf8.begin(); it != utf8.end();) {
-            units += utf8::next(it, utf8.end()) > 0xFFFF ? 2 : 1;
+            units += utf8::unchecked::next(it) > 0xFFFF ? 2 : 1;
         }
         tokens.push_back(units);
         texts += utf8;
@@ -146,6 +159,7 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
 
     std::vector<std::size_t> counts_;  // where the open containers' counts lie
     std::vector<const char*> keys_;    // in the order told
+    std::size_t last_ = 0;             // the index of the last key found
 };
 
 // The package's error for a failure of the tooling: a damaged or foreign
