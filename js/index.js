@@ -341,19 +341,22 @@ export class Database {
  * browser from beside this module, or from options.url.
  */
 export async function open({ url } = {}) {
-  let bytes;
+  // The database is read while the module is compiled.
+  const [bytes] = await Promise.all([readDatabase(url), loadModule()]);
+  return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
+}
+
+async function readDatabase(url) {
   if (inNode && url === undefined) {
     const { readFile } = await import('node:fs/promises');
-    bytes = await readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
-  } else {
-    const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
-    const response = await fetch(where);
-    if (!response.ok) {
-      throw new DatabaseError(`cannot open the database ${where}: HTTP ${response.status}`);
-    }
-    bytes = new Uint8Array(await response.arrayBuffer());
+    return readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
   }
-  return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
+  const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
+  const response = await fetch(where);
+  if (!response.ok) {
+    throw new DatabaseError(`cannot open the database ${where}: HTTP ${response.status}`);
+  }
+  return new Uint8Array(await response.arrayBuffer());
 }
 
 /** The 214 radicals: [{ number, radical, ideograph }], e.g. { number: 162, radical: '⾡', ideograph: '辵' }. */

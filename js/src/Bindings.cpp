@@ -231,10 +231,12 @@ class JsDatabase {
     // opened, or the error to throw. A damaged image leaves this empty.
     val load(const val& bytes, const std::string& name) {
         try {
-            std::vector<unsigned char> image(bytes["length"].as<std::size_t>());
-            val(emscripten::typed_memory_view(image.size(), image.data())).call<void>("set", bytes);
+            // Left uninitialised: the bytes are copied over it at once.
+            const auto size = bytes["length"].as<std::size_t>();
+            const std::unique_ptr<unsigned char[]> image(new unsigned char[size]);
+            val(emscripten::typed_memory_view(size, image.get())).call<void>("set", bytes);
             db_ = std::make_unique<Database>(
-                varnok_tooling::openDatabaseImage(image.data(), image.size(), name));
+                varnok_tooling::openDatabaseImage(image.get(), size, name));
             return val::undefined();
         } catch (const varnok_tooling::ToolingError& e) {
             return errorFor(e);
