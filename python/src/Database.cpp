@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "FastCalls.h"
 #include "Radicals.h"
 
 namespace varnok_python {
@@ -20,6 +21,10 @@ std::string fileSystemPath(const py::object& path) {
 }
 
 }  // namespace
+
+Database::~Database() {
+    forgetDatabase(this);
+}
 
 Database Database::open(const py::object& path) {
     const py::object chosen =

@@ -25,6 +25,9 @@ using varnok_tooling::FindQuery;
 class Database {
   public:
     explicit Database(varnok_tooling::Database opened) : db_(std::move(opened)) {}
+    Database(Database&&) = default;
+    Database& operator=(Database&&) = delete;
+    ~Database();
 
     // Database(path): the bundled database when path is None.
     static Database open(const py::object& path);

@@ -1,5 +1,6 @@
 #include "Errors.h"
 
+#include <new>
 #include <string>
 
 #include "VarnokTooling.h"
@@ -41,6 +42,19 @@ PyObject* defineError(py::module_& module, const char* name, const char* doc) {
     return type;
 }
 
+// The tooling's error as its Python exception. Only the C API is used, so
+// that it cannot throw while an exception is being translated.
+void setToolingError(const varnok_tooling::ToolingError& error) noexcept {
+    // A path in the message need not be UTF-8.
+    const std::string message = error.what();
+    PyObject* text =
+        PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace");
+    if (text != nullptr) {
+        PyErr_SetObject(pythonTypeOf(error.kind()), text);
+        Py_DECREF(text);
+    }
+}
+
 }  // namespace
 
 void translateToolingErrors(py::module_& module) {
@@ -55,13 +69,27 @@ void translateToolingErrors(py::module_& module) {
                 std::rethrow_exception(error);
             }
         } catch (const varnok_tooling::ToolingError& e) {
-            // A path in the message need not be UTF-8.
-            const std::string message = e.what();
-            const py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
-                message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
-            PyErr_SetObject(pythonTypeOf(e.kind()), text.ptr());
+            setToolingError(e);
         }
     });
+}
+
+void raiseCurrentException() noexcept {
+    try {
+        throw;
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const py::builtin_exception& e) {
+        e.set_error();
+    } catch (const varnok_tooling::ToolingError& e) {
+        setToolingError(e);
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_RuntimeError, "unknown C++ exception");
+    }
 }
 
 }  // namespace varnok_python

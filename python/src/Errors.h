@@ -14,6 +14,11 @@ namespace varnok_python {
 // a malformed argument ValueError.
 void translateToolingErrors(pybind11::module_& module);
 
+// Sets the Python exception for the C++ exception being handled, as
+// pybind11 would raise it, for the functions bound through Python's C API
+// directly. Call it only within a catch block.
+void raiseCurrentException() noexcept;
+
 }  // namespace varnok_python
 
 #endif  // VARNOK_PYTHON_ERRORS_H

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Docs.h"
 #include "Errors.h"
+#include "FastCalls.h"
 #include "Record.h"
 
 namespace py = pybind11;
@@ -38,22 +39,6 @@ void bindDatabase(py::module_& m) {
             "__init__", [](const py::object&, const py::object&) {}, "path"_a = py::none(),
             docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
-        // db[key], radical() and strokes() are the calls a program makes by
-        // the million: their arguments are taken as handles and read by the
-        // short paths of Arguments.h, not converted by pybind11's casters.
-        .def("__getitem__", &Database::item, "key"_a, docs::kGetItem)
-        .def(
-            "radical",
-            [](Database& db, py::handle key, py::handle source, py::handle n) {
-                return db.perCharacter(key, source, nthOf(n), true);
-            },
-            "key"_a, "source"_a = py::none(), "n"_a = 0, docs::kRadical)
-        .def(
-            "strokes",
-            [](Database& db, py::handle key, py::handle source, py::handle n) {
-                return db.perCharacter(key, source, nthOf(n), false);
-            },
-            "key"_a, "source"_a = py::none(), "n"_a = 0, docs::kStrokes)
         .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
         .def("__contains__", &Database::contains, "key"_a, docs::kContains)
         .def("__len__", &Database::size, docs::kLen)
@@ -91,6 +76,7 @@ void bindDatabase(py::module_& m) {
         .def("__repr__", [](const Database& db) {
             return "<varnok.Database " + py::repr(db.name()).cast<std::string>() + ">";
         });
+    bindFastCalls(cls);
 }
 
 // python -m varnok's listing: the tool's own output of query, written through

@@ -139,6 +139,20 @@ def test_radical_and_strokes_follow_the_source_preference(db):
         db.radical("辻", 6)
 
 
+def test_each_database_answers_for_itself(db):
+    # radical() and db[key] remember the database last asked; each database
+    # must still answer with its own preference, and so must one made where
+    # a freed one lay.
+    for _ in range(3):
+        other = varnok.Database()
+        other.set_source_preference(["kRSUnicode"])
+        assert (other.radical("辻"), db.radical("辻"), other.radical("辻")) == (162, 24, 162)
+        del other
+        fresh = varnok.Database()
+        assert (fresh.radical("辻"), fresh["辻"]) == (24, db["辻"])
+        del fresh
+
+
 def test_radical_agrees_with_the_records(db, sample_code_points):
     for cp in sample_code_points:
         unicode = db[cp].radical_strokes["kRSUnicode"]

@@ -38,9 +38,12 @@ class CliProcess : public testing::Test {
     }
 };
 
+// A row's arguments; the named type keeps each row to a line or two.
+using Args = std::vector<std::string>;
+
 struct StatusCase {
     const char* description;
-    std::vector<std::string> args;
+    Args args;
     const char* input;
     int status;
     const char* outPart;
@@ -54,271 +57,138 @@ void PrintTo(const StatusCase& c, std::ostream* os) {
 const std::string kSample = VARNOK_SAMPLE_FILE;
 
 const StatusCase kStatusCases[] = {
-    {"no command", {}, "", 2, "", "varnok-cli: no command given\nTry 'varnok-cli --help'."},
-    {"tool help", {"--help"}, "", 0, "Usage: varnok-cli [OPTIONS] [SUBCOMMAND]", ""},
-    {"command help", {"cid", "--help"}, "", 0, "Usage: varnok-cli cid", ""},
-    {"help command", {"help", "dump"}, "", 0, "Usage: varnok-cli dump", ""},
-    {"help of an unknown command", {"help", "foo"}, "", 2, "", "help: unknown command 'foo'"},
-    {"version says whether zip input is read", {"--version"}, "", 0, "varnok-cli 1.4.0 (with", ""},
-    {"unknown command", {"lookup"}, "", 2, "", "unknown command 'lookup'"},
-    {"unknown option, the command's help named",
-     {"query", "--bogus"},
-     "",
-     2,
-     "",
-     "--bogus\nTry 'varnok-cli query --help'."},
-    {"find without a condition", {"find"}, "", 2, "", "give at least one of"},
-    {"find, radical out of range",
-     {"find", "--radical", "999"},
-     "",
-     2,
-     "",
-     "radical 999 is out of range (1 to 214)\nTry 'varnok-cli find --help'."},
-    {"query, default database", {"query", "U+4E00"}, "", 0, "U+4E00 一\n  kRSUnicode", ""},
-    {"query, lower-case notation", {"query", "u+4e00"}, "", 0, "U+4E00 一\n", ""},
-    {"query, 0x notation", {"query", "0x8FBB"}, "", 0, "U+8FBB 辻\n", ""},
-    {"query, a range", {"query", "U+4E00..U+4E01"}, "", 0, "U+4E00 一\n", ""},
-    {"query, a reversed range", {"query", "U+4E01..U+4E00"}, "", 2, "", "ends before it starts"},
-    {"query, a bare 4E00 is four characters",
-     {"query", "4E"},
-     "",
-     1,
-     "U+0034 4\n  no data\n\nU+0045 E",
+    {"no command", Args{}, "", 2, "", "varnok-cli: no command given\nTry 'varnok-cli --help'."},
+    {"tool help", Args{"--help"}, "", 0, "Usage: varnok-cli [OPTIONS] [SUBCOMMAND]", ""},
+    {"command help", Args{"cid", "--help"}, "", 0, "Usage: varnok-cli cid", ""},
+    {"help command", Args{"help", "dump"}, "", 0, "Usage: varnok-cli dump", ""},
+    {"help of an unknown command", Args{"help", "foo"}, "", 2, "", "help: unknown command 'foo'"},
+    {"version says whether zip input is read", Args{"--version"}, "", 0, "varnok-cli 1.4.0 (with",
      ""},
-    {"query, a bare 597D gets a hint",
-     {"query", "597D"},
-     "",
-     1,
-     "U+0035 5\n",
+    {"unknown command", Args{"lookup"}, "", 2, "", "unknown command 'lookup'"},
+    {"unknown option, the command's help named", Args{"query", "--bogus"}, "", 2, "",
+     "--bogus\nTry 'varnok-cli query --help'."},
+    {"find without a condition", Args{"find"}, "", 2, "", "give at least one of"},
+    {"find, radical out of range", Args{"find", "--radical", "999"}, "", 2, "",
+     "radical 999 is out of range (1 to 214)\nTry 'varnok-cli find --help'."},
+    {"query, default database", Args{"query", "U+4E00"}, "", 0, "U+4E00 一\n  kRSUnicode", ""},
+    {"query, lower-case notation", Args{"query", "u+4e00"}, "", 0, "U+4E00 一\n", ""},
+    {"query, 0x notation", Args{"query", "0x8FBB"}, "", 0, "U+8FBB 辻\n", ""},
+    {"query, a range", Args{"query", "U+4E00..U+4E01"}, "", 0, "U+4E00 一\n", ""},
+    {"query, a reversed range", Args{"query", "U+4E01..U+4E00"}, "", 2, "",
+     "ends before it starts"},
+    {"query, a bare 4E00 is four characters", Args{"query", "4E"}, "", 1,
+     "U+0034 4\n  no data\n\nU+0045 E", ""},
+    {"query, a bare 597D gets a hint", Args{"query", "597D"}, "", 1, "U+0035 5\n",
      "'597D' reads as 4 characters; did you mean U+597D?"},
-    {"query, a range shows one line per gap",
-     {"query", "U+4DBF..U+4E00"},
-     "",
-     1,
-     "U+4DBF 䶿\n  kRSUnicode         radical 184 ⾷ (食) + 2 strokes\n  kTotalStrokes      10\n\n"
+    {"query, a range shows one line per gap", Args{"query", "U+4DBF..U+4E00"}, "", 1,
+     "U+4DBF 䶿\n  kRSUnicode         radical 184 ⾷ (食) + 2 strokes\n  kTotalStrokes      "
+     "10\n\n"
      "U+4DC0..U+4DFF (64 code points)\n  no data\n\nU+4E00 一\n",
      "U+4DC0..U+4DFF (64 code points): no data"},
-    {"query, the radical beside its number",
-     {"query", "辻"},
-     "",
-     0,
+    {"query, the radical beside its number", Args{"query", "辻"}, "", 0,
      "  kRSUnicode         radical 162 ⾡ (辵) + 2 strokes\n"
      "  kRSZefra_Japan1_6  CID 3056: radical 24 ⼗ (十), form 2 + residual 3 = 5 strokes\n",
      ""},
-    {"query, a negative residual stroke count",
-     {"query", "王"},
-     "",
-     0,
-     "U+738B 王\n  kRSUnicode         radical 96 ⽟ (玉) + -1 strokes\n",
-     ""},
-    {"query --json, a negative residual stroke count",
-     {"query", "--json", "巜"},
-     "",
-     0,
-     "\"kRSUnicode\":[{\"radical\":47,\"residualStrokes\":-1}]",
-     ""},
-    {"find, a negative residual stroke count",
-     {"find", "--radical", "96", "--strokes", "-1"},
-     "",
-     0,
-     "U+738B\t王\n",
-     ""},
-    {"query, character without data",
-     {"query", "一", "A"},
-     "",
-     1,
-     "U+0041 A\n  no data",
+    {"query, a negative residual stroke count", Args{"query", "王"}, "", 0,
+     "U+738B 王\n  kRSUnicode         radical 96 ⽟ (玉) + -1 strokes\n", ""},
+    {"query --json, a negative residual stroke count", Args{"query", "--json", "巜"}, "", 0,
+     "\"kRSUnicode\":[{\"radical\":47,\"residualStrokes\":-1}]", ""},
+    {"find, a negative residual stroke count", Args{"find", "--radical", "96", "--strokes", "-1"},
+     "", 0, "U+738B\t王\n", ""},
+    {"query, character without data", Args{"query", "一", "A"}, "", 1, "U+0041 A\n  no data",
      "varnok-cli: U+0041: no data"},
-    {"query, malformed code point",
-     {"query", "U+XYZ"},
-     "",
-     2,
-     "",
+    {"query, malformed code point", Args{"query", "U+XYZ"}, "", 2, "",
      "malformed code point 'U+XYZ' (expected U+, u+ or 0x and 1 to 6 hexadecimal digits, at most "
      "U+10FFFF)\nTry 'varnok-cli query --help'."},
-    {"query, beyond U+10FFFF", {"query", "U+110000"}, "", 2, "", "malformed code point"},
-    {"query, non-UTF-8 argument", {"query", "\xC0\xAF"}, "", 2, "", "not valid UTF-8"},
-    {"query from standard input", {"query"}, "一 U+8FBB\n", 0, "U+8FBB 辻", ""},
-    {"query from standard input after a byte order mark",
-     {"query"},
-     "\xEF\xBB\xBF\xE4\xB8\x80",
-     0,
-     "U+4E00 一\n",
-     ""},
-    {"query from standard input, '-'",
-     {"query", "U+4E00", "-"},
-     "A",
-     1,
-     "U+0041 A",
+    {"query, beyond U+10FFFF", Args{"query", "U+110000"}, "", 2, "", "malformed code point"},
+    {"query, non-UTF-8 argument", Args{"query", "\xC0\xAF"}, "", 2, "", "not valid UTF-8"},
+    {"query from standard input", Args{"query"}, "一 U+8FBB\n", 0, "U+8FBB 辻", ""},
+    {"query from standard input after a byte order mark", Args{"query"}, "\xEF\xBB\xBF\xE4\xB8\x80",
+     0, "U+4E00 一\n", ""},
+    {"query from standard input, '-'", Args{"query", "U+4E00", "-"}, "A", 1, "U+0041 A",
      "U+0041: no data"},
-    {"query, bad token on standard input",
-     {"query"},
-     "U+4E00 U+QQ 一",
-     2,
-     "U+4E00",
+    {"query, bad token on standard input", Args{"query"}, "U+4E00 U+QQ 一", 2, "U+4E00",
      "standard input, token 2: malformed code point"},
-    {"query --json",
-     {"query", "--json", "U+4E00"},
-     "",
-     0,
-     "[\n{\"codepoint\":\"U+4E00\",\"character\":\"一\",\"found\":true,",
+    {"query --json", Args{"query", "--json", "U+4E00"}, "", 0,
+     "[\n{\"codepoint\":\"U+4E00\",\"character\":\"一\",\"found\":true,", ""},
+    {"--json before the command", Args{"--json", "query", "U+4E00"}, "", 0, "[\n{\"codepoint\"",
      ""},
-    {"--json before the command", {"--json", "query", "U+4E00"}, "", 0, "[\n{\"codepoint\"", ""},
-    {"--db after the command", {"query", "U+4E00", "--db", kSample.c_str()}, "", 0, "U+4E00", ""},
-    {"query --json, every property present when absent",
-     {"query", "--json", "U+0041"},
-     "",
-     1,
+    {"--db after the command", Args{"query", "U+4E00", "--db", kSample.c_str()}, "", 0, "U+4E00",
+     ""},
+    {"query --json, every property present when absent", Args{"query", "--json", "U+0041"}, "", 1,
      "{\"codepoint\":\"U+0041\",\"character\":\"A\",\"found\":false,\"radicalStrokes\":{"
      "\"kRSUnicode\":[],\"kRSKangXi\":[],\"kRSKanWa\":[],\"kRSKorean\":[],\"kRSJapanese\":[]},"
      "\"totalStrokes\":null,\"cids\":[],\"readings\":{\"kHanyuPinlu\":[],\"kJapaneseKun\":[],"
      "\"kJapaneseOn\":[],\"kMandarin\":[]},\"hanYu\":null}",
      ""},
-    {"query --json, nothing on standard input", {"query", "--json"}, "", 0, "[]\n", ""},
-    {"cid", {"cid", "1200"}, "", 0, "1200\tU+4E00\t一\n", ""},
-    {"cid without code point", {"cid", "1200", "5"}, "", 1, "1200\tU+4E00", "CID 5: no code point"},
-    {"cid, malformed", {"cid", "12x"}, "", 2, "", "malformed CID '12x'"},
-    {"cid from standard input", {"cid"}, "1200\n", 0, "1200\tU+4E00\t一\n", ""},
-    {"cid --json",
-     {"cid", "--json", "1200", "5"},
-     "",
-     1,
+    {"query --json, nothing on standard input", Args{"query", "--json"}, "", 0, "[]\n", ""},
+    {"cid", Args{"cid", "1200"}, "", 0, "1200\tU+4E00\t一\n", ""},
+    {"cid without code point", Args{"cid", "1200", "5"}, "", 1, "1200\tU+4E00",
+     "CID 5: no code point"},
+    {"cid, malformed", Args{"cid", "12x"}, "", 2, "", "malformed CID '12x'"},
+    {"cid from standard input", Args{"cid"}, "1200\n", 0, "1200\tU+4E00\t一\n", ""},
+    {"cid --json", Args{"cid", "--json", "1200", "5"}, "", 1,
      "[\n{\"cid\":1200,\"codepoint\":\"U+4E00\",\"character\":\"一\"},\n"
      "{\"cid\":5,\"codepoint\":null,\"character\":null}\n]\n",
      ""},
-    {"info",
-     {"info", "--db", kSample.c_str()},
-     "",
-     0,
-     "(Unihan text, Unicode 15.0.0)\nversion               1.4\nblocks                6\n",
-     ""},
-    {"info, the counts say what they count",
-     {"info", "--db", kSample.c_str()},
-     "",
-     0,
-     "\ncharacters in HanYu   178\n",
-     ""},
-    {"dump", {"dump", "--db", kSample.c_str()}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
+    {"info", Args{"info", "--db", kSample.c_str()}, "", 0,
+     "(Unihan text, Unicode 15.0.0)\nversion               1.4\nblocks                6\n", ""},
+    {"info, the counts say what they count", Args{"info", "--db", kSample.c_str()}, "", 0,
+     "\ncharacters in HanYu   178\n", ""},
+    {"dump", Args{"dump", "--db", kSample.c_str()}, "", 0, "U+4e00\tkRSUnicode\t1.0\n", ""},
     {"find by radical and strokes",
-     {"find", "--db", kSample.c_str(), "--radical", "1", "--strokes", "1"},
-     "",
-     0,
-     "U+4E01\t丁\n",
-     ""},
+     Args{"find", "--db", kSample.c_str(), "--radical", "1", "--strokes", "1"}, "", 0,
+     "U+4E01\t丁\n", ""},
     {"find, nothing found",
-     {"find", "--db", kSample.c_str(), "--radical", "1", "--total-strokes", "99"},
-     "",
-     1,
-     "",
+     Args{"find", "--db", kSample.c_str(), "--radical", "1", "--total-strokes", "99"}, "", 1, "",
      ""},
     {"find by reading in one list",
-     {"find", "--db", kSample.c_str(), "--reading", "ICHI", "--list", "kJapaneseOn"},
-     "",
-     0,
-     "U+4E00\t一\n",
-     ""},
+     Args{"find", "--db", kSample.c_str(), "--reading", "ICHI", "--list", "kJapaneseOn"}, "", 0,
+     "U+4E00\t一\n", ""},
     {"find by CID, any source",
-     {"find", "--db", kSample.c_str(), "--cid", "3056", "--source", "any"},
-     "",
-     0,
-     "U+8FBB\t辻\n",
-     ""},
-    {"find, a radical as its ideograph",
-     {"find", "--radical", "水", "--strokes", "1"},
-     "",
-     0,
-     "U+6C37\t氷\nU+6C38\t永\n",
-     ""},
+     Args{"find", "--db", kSample.c_str(), "--cid", "3056", "--source", "any"}, "", 0,
+     "U+8FBB\t辻\n", ""},
+    {"find, a radical as its ideograph", Args{"find", "--radical", "水", "--strokes", "1"}, "", 0,
+     "U+6C37\t氷\nU+6C38\t永\n", ""},
     {"find, a radical as its Kangxi character, negative strokes",
-     {"find", "--radical", "⽟", "--strokes", "-1"},
-     "",
-     0,
-     "U+738B\t王\n",
-     ""},
-    {"find, a character that is no radical", {"find", "--radical", "氵"}, "", 2, "", "'氵' names"},
-    {"find, total strokes out of range",
-     {"find", "--total-strokes", "0"},
-     "",
-     2,
-     "",
+     Args{"find", "--radical", "⽟", "--strokes", "-1"}, "", 0, "U+738B\t王\n", ""},
+    {"find, a character that is no radical", Args{"find", "--radical", "氵"}, "", 2, "",
+     "'氵' names"},
+    {"find, total strokes out of range", Args{"find", "--total-strokes", "0"}, "", 2, "",
      "total strokes 0 is out of range (1 to 255)"},
-    {"find, a reading without its tone",
-     {"find", "--reading", "hao", "--list", "kMandarin"},
-     "",
-     0,
-     "U+53F7\t号\n",
-     ""},
+    {"find, a reading without its tone", Args{"find", "--reading", "hao", "--list", "kMandarin"},
+     "", 0, "U+53F7\t号\n", ""},
     {"find, a reading with its tone as a digit",
-     {"find", "--reading", "hao3", "--list", "kMandarin"},
-     "",
-     0,
-     "U+597D\t好\nU+90DD\t郝\n",
+     Args{"find", "--reading", "hao3", "--list", "kMandarin"}, "", 0, "U+597D\t好\nU+90DD\t郝\n",
      ""},
-    {"find, a Japanese reading in lower case", {"find", "--reading", "tsuji"}, "", 0, "U+8FBB", ""},
-    {"find, an exact reading",
-     {"find", "--reading", "tsuji", "--exact-reading"},
-     "",
-     1,
-     "",
+    {"find, a Japanese reading in lower case", Args{"find", "--reading", "tsuji"}, "", 0, "U+8FBB",
      ""},
-    {"find, a field the database lacks",
-     {"find", "--source", "kRSKangXi", "--radical", "1"},
-     "",
-     1,
-     "",
-     "varnok-cli: find: the database holds no kRSKangXi values\n"},
-    {"find, unknown source",
-     {"find", "--radical", "1", "--source", "kRSNone"},
-     "",
-     2,
-     "",
+    {"find, an exact reading", Args{"find", "--reading", "tsuji", "--exact-reading"}, "", 1, "",
+     ""},
+    {"find, a field the database lacks", Args{"find", "--source", "kRSKangXi", "--radical", "1"},
+     "", 1, "", "varnok-cli: find: the database holds no kRSKangXi values\n"},
+    {"find, unknown source", Args{"find", "--radical", "1", "--source", "kRSNone"}, "", 2, "",
      "kRSNone"},
-    {"export a range as JSON",
-     {"export", "U+4E00..U+4E00"},
-     "",
-     0,
-     "[\n{\"codepoint\":\"U+4E00\"",
+    {"export a range as JSON", Args{"export", "U+4E00..U+4E00"}, "", 0,
+     "[\n{\"codepoint\":\"U+4E00\"", ""},
+    {"export what query takes", Args{"export", "一", "U+738B"}, "", 0, "\"residualStrokes\":-1",
      ""},
-    {"export what query takes", {"export", "一", "U+738B"}, "", 0, "\"residualStrokes\":-1", ""},
-    {"export, a range without data", {"export", "U+0000..U+0040"}, "", 1, "[]\n", "no data"},
-    {"export as CSV, a negative residual stroke count",
-     {"export", "--format", "csv", "巜"},
-     "",
-     0,
-     "U+5DDC,巜,true,47.-1,",
-     ""},
-    {"export as CSV",
-     {"export", "--db", kSample.c_str(), "--format", "csv", "U+4E00"},
-     "",
-     0,
+    {"export, a range without data", Args{"export", "U+0000..U+0040"}, "", 1, "[]\n", "no data"},
+    {"export as CSV, a negative residual stroke count", Args{"export", "--format", "csv", "巜"}, "",
+     0, "U+5DDC,巜,true,47.-1,", ""},
+    {"export as CSV", Args{"export", "--db", kSample.c_str(), "--format", "csv", "U+4E00"}, "", 0,
      "codepoint,character,found,kRSUnicode,kRSKangXi,kRSKanWa,kRSKorean,kRSJapanese,"
      "totalStrokes,cids,kHanyuPinlu,kJapaneseKun,kJapaneseOn,kMandarin,hanYu\n"
      "U+4E00,一,true,1.0,1.0,,,,1,1200:1.1.0,yī,HITOTSU HITOTABI HAJIME,ICHI ITSU,yī,1.1.1.0\n",
      ""},
-    {"missing database",
-     {"--db", "/nonexistent/x.bin", "info"},
-     "",
-     2,
-     "",
+    {"missing database", Args{"--db", "/nonexistent/x.bin", "info"}, "", 2, "",
      "cannot open the database /nonexistent/x.bin: no such file"},
-    {"database is a directory", {"query", "--db", ".", "一"}, "", 2, "", "is a directory"},
-    {"build, missing input",
-     {"build", "-o", "/nonexistent/o.bin", "/nonexistent/in.txt"},
-     "",
-     2,
-     "",
-     "cannot open /nonexistent/in.txt"},
-    {"build, missing output folder",
-     {"build", "-o", "/nonexistent/o.bin", kSample.c_str()},
-     "",
-     2,
-     "",
-     "cannot write /nonexistent/o.bin: the folder /nonexistent does not exist"},
-    {"build, the same input twice",
-     {"build", kSample.c_str(), kSample.c_str()},
-     "",
-     2,
-     "",
+    {"database is a directory", Args{"query", "--db", ".", "一"}, "", 2, "", "is a directory"},
+    {"build, missing input", Args{"build", "-o", "/nonexistent/o.bin", "/nonexistent/in.txt"}, "",
+     2, "", "cannot open /nonexistent/in.txt"},
+    {"build, missing output folder", Args{"build", "-o", "/nonexistent/o.bin", kSample.c_str()}, "",
+     2, "", "cannot write /nonexistent/o.bin: the folder /nonexistent does not exist"},
+    {"build, the same input twice", Args{"build", kSample.c_str(), kSample.c_str()}, "", 2, "",
      "is given twice"},
 };
 
@@ -403,6 +273,14 @@ std::string withByte(std::string image, std::size_t at, unsigned char value) {
 
 const std::string kNotADatabase = "not a varnok database or Unihan text: ";
 
+// A binary database of one block that holds U+4E00 alone; the caller adds its
+// record, reading set and dictionary position.
+ImageBuilder oneCharacter() {
+    ImageBuilder image;
+    image.header(1).blockHead(0x4E00, 0x4E00, 1, 1, 1);
+    return image;
+}
+
 std::vector<RefusedCase> refusedCases() {
     std::string noise;
     for (int i = 0; i < 5000; ++i) {
@@ -442,31 +320,13 @@ std::vector<RefusedCase> refusedCases() {
              .image(),
          "block 1 holds 1 records, 1 reading sets and 1 positions for 2 code points"},
         {"a record whose flags the import never sets",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x41)
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x41).readingSet().position().image(),
          "source flags the import never sets"},
         {"a record whose count disagrees with its flags",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x03)
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x03).readingSet().position().image(),
          "radical-stroke count disagrees with its flags"},
         {"a dictionary position no kHanYu value gives",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet()
-             .position(10)
-             .image(),
+         oneCharacter().record().readingSet().position(10).image(),
          "dictionary position holds values no kHanYu value gives"},
         {"a byte-order flag of 2", withByte(image, 19, 2), "byte-order flag is neither 0 nor 1"},
         {"the first block's last code point damaged", withByte(image, 26 + 4 + 3, 0xC3),
@@ -495,58 +355,26 @@ std::vector<RefusedCase> refusedCases() {
          "U+4E00\tkDefinition\t12 kTotalStrokes\n",
          "a 'kDefinition' line that the import would read as kTotalStrokes", true},
         {"a radical above 214 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x01, {215, 0})
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x01, {215, 0}).readingSet().position().image(),
          "radical-stroke value 215.0 lies outside Unicode's ranges"},
         {"residual strokes beyond two digits in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x01, {1, 100})
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x01, {1, 100}).readingSet().position().image(),
          "radical-stroke value 1.100 lies outside"},
         {"a CID beyond Japan1-6 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+         oneCharacter()
              .record(1, 0x21, {1, 0}, {0x12, 0x5A, 1, 1, 0})
              .readingSet()
              .position()
              .image(),
          "Japan1-6 entry for CID 23058 lies outside"},
         {"a reading holding a line feed in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet("A\nB")
-             .position()
-             .image(),
+         oneCharacter().record().readingSet("A\nB").position().image(),
          "a reading is not UTF-8 text without control characters"},
         {"a reading that is not UTF-8 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet("\xC3")
-             .position()
-             .image(),
+         oneCharacter().record().readingSet("\xC3").position().image(),
          "a reading is not UTF-8 text"},
         {"a kHanYu volume beyond 8 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet()
-             .position(9)
-             .image(),
+         oneCharacter().record().readingSet().position(9).image(),
          "dictionary position holds values no kHanYu value gives"},
     };
 }
