@@ -39,11 +39,11 @@ class Database {
             PyErr_SetObject(PyExc_KeyError, key.ptr());
             throw py::error_already_set();
         }
-        return py::cast(Record{std::move(data)});
+        return newRecord(std::move(data));
     }
     py::object get(py::handle key, py::object fallback) {
         CharacterData data = varnok_tooling::lookUpCharacter(db_.mgr, requireCodePoint(key));
-        return data.found ? py::cast(Record{std::move(data)}) : fallback;
+        return data.found ? newRecord(std::move(data)) : fallback;
     }
     bool contains(py::handle key) {
         // As with a dict, asking for what can be no key is simply false.
@@ -55,9 +55,9 @@ class Database {
     }
     std::size_t size() { return codePoints().size(); }
     const std::vector<int>& codePoints();
-    Record recordAt(std::size_t index) {
-        return Record{
-            varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
+    py::object recordAt(std::size_t index) {
+        return newRecord(
+            varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index])));
     }
 
     // radical() (wantRadical) or strokes().
@@ -92,7 +92,7 @@ class Database {
 class RecordIterator {
   public:
     explicit RecordIterator(Database& db) : db_(db) {}
-    Record next() {
+    py::object next() {
         if (index_ >= db_.size()) {
             throw py::stop_iteration();
         }

@@ -73,23 +73,15 @@ std::array<PyObject*, 3> perCharacterArguments(PyObject* const* args, Py_ssize_t
 template <bool wantRadical>
 PyObject* perCharacter(PyObject* self, PyObject* const* args, Py_ssize_t count,
                        PyObject* keywords) {
-    try {
+    return answerPython([&] {
         const std::array<PyObject*, 3> slots = perCharacterArguments(args, count, keywords);
         const int n = slots[2] == nullptr ? 0 : nthOf(slots[2]);
-        return databaseOf(self).perCharacter(slots[0], slots[1], n, wantRadical).release().ptr();
-    } catch (...) {
-        raiseCurrentException();
-        return nullptr;
-    }
+        return databaseOf(self).perCharacter(slots[0], slots[1], n, wantRadical);
+    });
 }
 
 PyObject* getItem(PyObject* self, PyObject* key) {
-    try {
-        return databaseOf(self).item(key).release().ptr();
-    } catch (...) {
-        raiseCurrentException();
-        return nullptr;
-    }
+    return answerPython([&] { return databaseOf(self).item(key); });
 }
 
 // Adds a method made of def to cls. def and its text must live as long as

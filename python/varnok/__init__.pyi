@@ -1,7 +1,7 @@
 """Type stubs of the varnok package (the native part is varnok._varnok)."""
 
 import os
-from typing import Any, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, TypeVar, Union, overload
+from typing import Any, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, TypeVar, Union, final, overload
 
 __version__: str
 DEFAULT_DATABASE: str
@@ -40,6 +40,7 @@ class Block(NamedTuple):
     first: int
     last: int
 
+@final
 class Record:
     """What the database holds for one character; read-only."""
 
