@@ -102,13 +102,28 @@ Database* database() {
     return db.get();
 }
 
+// The database, or null after marking the benchmark skipped.
+Database* databaseOrSkip(benchmark::State& state) {
+    Database* db = database();
+    if (db == nullptr) {
+        state.SkipWithError(kNoFile);
+    }
+    return db;
+}
+
+// Reports the mean time of one call, from the calls of each iteration.
+void reportPerCall(benchmark::State& state, std::size_t callsPerIteration) {
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(callsPerIteration),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Runs query over every code point (in the given order) per iteration and
 // reports the mean time of one call.
 template <typename Query>
 void overAllCodePoints(benchmark::State& state, bool shuffled, Query query) {
-    Database* db = database();
+    Database* db = databaseOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(kNoFile);
         return;
     }
     const std::vector<int>& cps = shuffled ? db->shuffled : db->ascending;
@@ -121,9 +136,7 @@ void overAllCodePoints(benchmark::State& state, bool shuffled, Query query) {
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(cps.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerCall(state, cps.size());
     state.counters["calls"] = static_cast<double>(cps.size());
 }
 
@@ -185,9 +198,8 @@ BENCHMARK(BM_GetPronounceData_Random);
 BENCHMARK(BM_GetkHanYuData_Random);
 
 void BM_GetUTF32ForCID(benchmark::State& state) {
-    Database* db = database();
+    Database* db = databaseOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(kNoFile);
         return;
     }
     long sum = 0;
@@ -198,9 +210,7 @@ void BM_GetUTF32ForCID(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCids,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerCall(state, kCids);
 }
 BENCHMARK(BM_GetUTF32ForCID);
 

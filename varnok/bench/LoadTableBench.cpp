@@ -21,10 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +38,7 @@
 using norvane::VarnokMgr;
 
 #include "Baseline.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -66,9 +64,10 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The buffer loader takes a mutable char array.
 std::vector<char> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = varnok_testing::readFile(path);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 // The seconds of each stage of one round, and the page faults of the loads
@@ -243,17 +242,14 @@ void reportHeap(benchmark::State& state, const std::string& text, const std::str
 }
 
 void loadTable(benchmark::State& state, const std::string& text) {
-    std::random_device seed;
-    const std::string binary = (std::filesystem::temp_directory_path() /
-                                ("varnok-bench-" + std::to_string(seed()) + ".bin"))
-                                   .string();
+    const varnok_testing::TempDir scratch;
+    const std::string binary = scratch.file("database.bin");
     std::vector<Round> rounds;
     for (auto _ : state) {
         for (int r = 0; r < kWarmUpRounds + kCountedRounds; ++r) {
             Round round;
             if (!runRound(text, binary, round)) {
                 state.SkipWithError("a stage of the round failed");
-                std::remove(binary.c_str());
                 return;
             }
             if (r >= kWarmUpRounds) {
@@ -294,7 +290,6 @@ void loadTable(benchmark::State& state, const std::string& text) {
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     reportHeap(state, text, binary, static_cast<double>(bytes.size()));
     reportQueries(state, bytes);
-    std::remove(binary.c_str());
 }
 
 // The files to measure: NORVANE_UNIHAN_FILES, else NORVANE_UNIHAN_FILE.

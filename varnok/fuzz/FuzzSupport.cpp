@@ -4,52 +4,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
-#include <system_error>
 
 #include "BinaryFormat.h"
+#include "TestFiles.h"
 
 namespace varnok_fuzz {
 
 namespace {
-
-// Several fuzzers and replays may run at once on one machine: each process
-// makes a directory of its own, and creating it is the test of uniqueness.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (;;) {
-            std::ostringstream name;
-            name << "varnok-fuzz-" << std::hex << random();
-            path_ = std::filesystem::temp_directory_path() / name.str();
-            if (std::filesystem::create_directory(path_)) {
-                break;
-            }
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Keeps the answers observable, so no call can be optimised away.
 volatile long answerSink = 0;
@@ -57,18 +18,14 @@ volatile long answerSink = 0;
 }  // namespace
 
 std::string scratchFile(const std::string& name) {
-    static ScratchDir dir;
-    return (dir.path() / name).string();
+    // Several fuzzers and replays may run at once on one machine: each
+    // process has a folder of its own.
+    static const varnok_testing::TempDir dir;
+    return dir.file(name);
 }
 
 void writeScratch(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "cannot write the scratch file %s\n", path.c_str());
-        std::abort();
-    }
+    varnok_testing::writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
 }
 
 void queryDatabase(norvane::VarnokMgr& mgr, const std::vector<int>& codePoints) {
@@ -107,7 +64,7 @@ std::string writeDatabase(norvane::VarnokMgr& mgr) {
     if (mgr.write(binary.data(), 1) != 0) {
         return std::string();
     }
-    return readAll(binary);
+    return varnok_testing::readFile(binary);
 }
 
 std::vector<int> codePointsOfImage(const std::uint8_t* data, std::size_t size) {

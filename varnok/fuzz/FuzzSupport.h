@@ -12,12 +12,12 @@
 
 namespace varnok_fuzz {
 
-// Path of a file named name in a directory of this process's own, created
-// on first use and removed at exit.
+// Path of a file named name in a folder of this process's own, created on
+// first use and removed at exit.
 std::string scratchFile(const std::string& name);
 
-// Writes size bytes to the file at path; aborts when that fails, since the
-// target would then test nothing.
+// Writes size bytes to the file at path; throws when that fails, which ends
+// the run, since the target would then test nothing.
 void writeScratch(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 // Asks the database every query about the code points given and a few fixed

@@ -82,7 +82,7 @@ class TextImport : public ::testing::Test {
         EXPECT_TRUE(mgr.IsValid());
     }
 
-    varnok_test::TempFolder folder;
+    varnok_testing::TempDir folder;
     int files = 0;
 };
 
@@ -397,11 +397,11 @@ TEST_F(TextImport, ListsAreKeptWholeAndOnlyTheBinaryFileRefusesThem) {
     EXPECT_EQ(mgr.radix(0x4E01, norvane::kRSUnicode, 0), 1);
 
     // The binary file counts both in a byte: refused, and no file is made.
-    std::string binary = folder.path("long-lists.bin");
+    std::string binary = folder.file("long-lists.bin");
     EXPECT_EQ(mgr.write(&binary[0], 1), -1);
     EXPECT_FALSE(std::ifstream(binary).good());
     // The listing has every one.
-    std::string listing = folder.path("long-lists.txt");
+    std::string listing = folder.file("long-lists.txt");
     ASSERT_EQ(mgr.write(&listing[0], 0), 0);
     std::ifstream in(listing);
     std::string mandarin;
@@ -623,10 +623,10 @@ TEST_F(TextImport, EmptyAndCommentOnlyFiles) {
 
 TEST_F(TextImport, FailedOpenLeavesTheDataAlone) {
     VarnokMgr fresh;
-    std::string missing = folder.path("missing.txt");
+    std::string missing = folder.file("missing.txt");
     EXPECT_EQ(fresh.readVarnok(&missing[0]), -1);
     EXPECT_FALSE(fresh.IsValid());
-    std::string directory = folder.path("");
+    std::string directory = folder.file("");
     EXPECT_EQ(fresh.readVarnok(&directory[0]), -1);
     EXPECT_FALSE(fresh.IsValid());
     EXPECT_EQ(fresh.readVarnok(nullptr), -1);

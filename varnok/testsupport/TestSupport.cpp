@@ -1,75 +1,9 @@
 // The portable part of the test support.
 #include "TestSupport.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace varnok_testing {
-
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-    std::random_device device;
-    const fs::path base = fs::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            base / ("varnok-test-" + std::to_string(device()) + std::to_string(device()));
-        if (fs::create_directory(candidate)) {
-            path_ = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary folder in " + base.string());
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-std::string TempDir::file(const std::string& name) const {
-    return (path_ / fs::u8path(name)).u8string();
-}
-
-std::string TempDir::folder(const std::string& name) const {
-    fs::create_directories(path_ / fs::u8path(name));
-    return file(name);
-}
-
-std::vector<std::string> TempDir::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().u8string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readText(const std::string& path) {
-    std::string text;
-    for (const char c : readFile(path)) {
-        if (c == '\n' && !text.empty() && text.back() == '\r') {
-            text.back() = '\n';
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -1,44 +1,19 @@
-// Helpers that the tools' tests share: temporary folders, whole files,
-// readable names for table rows, a builder of binary database images, and
-// a runner of child processes.
+// Helpers that the tests of varnok share: temporary folders and whole files
+// (TestFiles.h), readable names for table rows, a builder of binary database
+// images, and a runner of child processes.
 #ifndef VARNOK_TESTSUPPORT_TESTSUPPORT_H
 #define VARNOK_TESTSUPPORT_TESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace varnok_testing {
 
-// A new folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // path() / name, as a string; paths are UTF-8 on every system, so that
-    // name may hold any character.
-    std::string file(const std::string& name) const;
-    // Creates the folder path() / name with its parents; returns file(name).
-    std::string folder(const std::string& name) const;
-    // The names of the entries the folder holds, sorted.
-    std::vector<std::string> entries() const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-// A text file a tool wrote, with CR LF line ends read as "\n".
-std::string readText(const std::string& path);
 bool contains(const std::string& text, const std::string& part);
 
 // A test name made of a table row's description.

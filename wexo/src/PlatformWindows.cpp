@@ -1,10 +1,4 @@
 // The platform layer on Windows: the Win32 and C runtime interfaces as they are.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <direct.h>
 #include <windows.h>
 

@@ -1,11 +1,5 @@
 // The end-to-end tests' process runner and file-system setups on Windows:
 // CreateProcessW with pipes for the three standard streams.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "TempFiles.h"
 #include "TestSupport.h"
 #include "UnihanMerge.h"
 
 using namespace varnok_cli;
 using varnok_testing::readFile;
 using varnok_tooling::dataLineCodePoint;
-using varnok_tooling::TempFile;
 
 namespace {
 
@@ -42,14 +38,15 @@ std::string merge(const std::vector<std::string>& texts, MergeStats* stats = nul
     for (std::size_t i = 0; i < texts.size(); ++i) {
         sources.push_back(std::make_unique<StringSource>("in" + std::to_string(i), texts[i]));
     }
-    TempFile out(".txt");
-    std::FILE* file = std::fopen(out.path().c_str(), "wb");
+    const varnok_testing::TempDir dir;
+    const std::string out = dir.file("merged.txt");
+    std::FILE* file = std::fopen(out.c_str(), "wb");
     const MergeStats result = mergeByCodePoint(sources, file);
     std::fclose(file);
     if (stats != nullptr) {
         *stats = result;
     }
-    return readFile(out.path());
+    return readFile(out);
 }
 
 }  // namespace
