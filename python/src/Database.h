@@ -67,10 +67,9 @@ class Database {
     py::object charForCid(long cid);
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
-    std::vector<int> find(const FindQuery& query) {
-        const std::vector<char32_t> found = varnok_tooling::find(db_, query).codePoints;
-        return std::vector<int>(found.begin(), found.end());
-    }
+    // A varnok.FindResult: the code points, and why there are none when the
+    // tooling says why.
+    py::object find(const FindQuery& query);
     void save(const py::object& path, bool listing);
     py::str name() const {
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(

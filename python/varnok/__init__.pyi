@@ -19,6 +19,11 @@ class DatabaseError(ValueError):
 class LimitError(ValueError):
     """A database that the binary format's limits cannot hold."""
 
+class FindResult(List[int]):
+    """What Database.find() gives: a list of code points, with why none were found."""
+
+    why_none: Optional[str]
+
 class RadicalStroke(NamedTuple):
     radical: int
     residual_strokes: int
@@ -96,7 +101,7 @@ class Database:
         exact_reading: bool = False,
         reading_list: Optional[Union[str, int]] = None,
         cid: Optional[int] = None,
-    ) -> List[int]: ...
+    ) -> FindResult: ...
     def save(self, path: _Path, listing: bool = False) -> None: ...
     @property
     def name(self) -> str: ...
