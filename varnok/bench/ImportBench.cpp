@@ -121,7 +121,7 @@ void reportPerCall(benchmark::State& state, std::size_t callsPerIteration) {
 // Runs query over every code point (in the given order) per iteration and
 // reports the mean time of one call.
 template <typename Query>
-void overAllCodePoints(benchmark::State& state, bool shuffled, Query query) {
+void BM_Query(benchmark::State& state, bool shuffled, Query query) {
     Database* db = databaseOrSkip(state);
     if (db == nullptr) {
         return;
@@ -140,62 +140,40 @@ void overAllCodePoints(benchmark::State& state, bool shuffled, Query query) {
     state.counters["calls"] = static_cast<double>(cps.size());
 }
 
-void BM_RadixPreferred_Ascending(benchmark::State& state) {
-    overAllCodePoints(state, false, [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
-}
-void BM_RadixPreferred_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
-}
-void BM_StrokePreferred_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.stroke(cp, 0); });
-}
-void BM_RadixUnicode_Random(benchmark::State& state) {
-    overAllCodePoints(state, true,
-                      [](VarnokMgr& m, int cp) { return m.radix(cp, norvane::kRSUnicode, 0); });
-}
-void BM_StrokeZefra_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) {
-        return m.stroke(cp, norvane::kRSZefra_Japan1_6, 0);
-    });
-}
-void BM_TotalStrokes_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.totalStrokes(cp); });
-}
-void BM_TotalZefraStrokes_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.totalZefraStrokes(cp, 0); });
-}
-void BM_GetZefraCID_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) { return m.getZefraCID(cp, 0); });
-}
-void BM_GetNumVals_Random(benchmark::State& state) {
-    overAllCodePoints(state, true,
-                      [](VarnokMgr& m, int cp) { return m.getNumVals(cp, norvane::kMandarin); });
-}
+// Each query's benchmark is named BM_Query/<query>_<order of the code points>.
+BENCHMARK_CAPTURE(BM_Query, RadixPreferred_Ascending, false,
+                  [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
+BENCHMARK_CAPTURE(BM_Query, RadixPreferred_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.radix(cp, 0); });
+BENCHMARK_CAPTURE(BM_Query, StrokePreferred_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.stroke(cp, 0); });
+BENCHMARK_CAPTURE(BM_Query, RadixUnicode_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.radix(cp, norvane::kRSUnicode, 0); });
+BENCHMARK_CAPTURE(BM_Query, StrokeZefra_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.stroke(cp, norvane::kRSZefra_Japan1_6, 0); });
+BENCHMARK_CAPTURE(BM_Query, TotalStrokes_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.totalStrokes(cp); });
+BENCHMARK_CAPTURE(BM_Query, TotalZefraStrokes_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.totalZefraStrokes(cp, 0); });
+BENCHMARK_CAPTURE(BM_Query, GetZefraCID_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.getZefraCID(cp, 0); });
+BENCHMARK_CAPTURE(BM_Query, GetNumVals_Random, true,
+                  [](VarnokMgr& m, int cp) { return m.getNumVals(cp, norvane::kMandarin); });
+BENCHMARK_CAPTURE(BM_Query, GetkHanYuData_Random, true, [](VarnokMgr& m, int cp) {
+    int v = 0, p = 0, pos = 0, virt = 0;
+    m.getkHanYuData(static_cast<unsigned>(cp), &v, &p, &pos, &virt);
+    return v + p + pos + virt;
+});
+
+// The list is the caller's, reused from call to call as an application would.
 void BM_GetPronounceData_Random(benchmark::State& state) {
     std::vector<std::string> list;
-    overAllCodePoints(state, true, [&list](VarnokMgr& m, int cp) {
+    BM_Query(state, true, [&list](VarnokMgr& m, int cp) {
         list.clear();
         return static_cast<int>(m.getPronounceData(list, cp, norvane::kMandarin).size());
     });
 }
-void BM_GetkHanYuData_Random(benchmark::State& state) {
-    overAllCodePoints(state, true, [](VarnokMgr& m, int cp) {
-        int v = 0, p = 0, pos = 0, virt = 0;
-        m.getkHanYuData(static_cast<unsigned>(cp), &v, &p, &pos, &virt);
-        return v + p + pos + virt;
-    });
-}
-BENCHMARK(BM_RadixPreferred_Ascending);
-BENCHMARK(BM_RadixPreferred_Random);
-BENCHMARK(BM_StrokePreferred_Random);
-BENCHMARK(BM_RadixUnicode_Random);
-BENCHMARK(BM_StrokeZefra_Random);
-BENCHMARK(BM_TotalStrokes_Random);
-BENCHMARK(BM_TotalZefraStrokes_Random);
-BENCHMARK(BM_GetZefraCID_Random);
-BENCHMARK(BM_GetNumVals_Random);
 BENCHMARK(BM_GetPronounceData_Random);
-BENCHMARK(BM_GetkHanYuData_Random);
 
 void BM_GetUTF32ForCID(benchmark::State& state) {
     Database* db = databaseOrSkip(state);

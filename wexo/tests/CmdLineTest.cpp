@@ -8,15 +8,19 @@
 #include <sstream>
 
 #include "Platform.h"
+#include "ProcessRunner.h"
 
 namespace wexo {
 namespace {
 
 const std::wstring kDefaultFolder = L"<default>";
 
+// A row's arguments; the named type keeps each row to a line or two.
+using Args = std::vector<std::wstring>;
+
 struct ParseCase {
     const char* description;
-    std::vector<std::wstring> args;
+    Args args;
     ParseResult result;
     std::string output;
     std::wstring folder;  // kDefaultFolder: the parent of the current directory
@@ -24,7 +28,7 @@ struct ParseCase {
     std::wstring destination;
     std::wstring language;
     bool customMigration;
-    std::vector<std::wstring> extraArgs;
+    Args extraArgs;
 };
 
 const char kInvalidMessage[] = "Invalid parameters provided. Type WEXO -help to see usage.\n";
@@ -34,195 +38,56 @@ const char kDestinationOnly[] =
     "Destination file path is provided but not Source file path.\nType WEXO -help to see usage.\n";
 
 const ParseCase kParseCases[] = {
-    {"no arguments", {}, ParseResult::Run, "", kDefaultFolder, L"", L"", L"", false, {}},
-    {"-help", {L"-help"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"-h", {L"-h"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"-?", {L"-?"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"case matters", {L"-HELP"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"-L is no word", {L"-L"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"--list is no word", {L"--list"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"no word=value form",
-     {L"-lan=en_US"},
-     ParseResult::ShowUsage,
-     "",
-     L"",
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
-    {"lone dash", {L"-"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, {}},
-    {"-list", {L"-list"}, ParseResult::ShowLanguages, "", L"", L"", L"", L"", false, {}},
-    {"value read before -list",
-     {L"-l", L"D:\\Ling", L"-list"},
-     ParseResult::ShowLanguages,
-     "",
-     L"D:\\Ling",
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
-    {"unknown word before -list",
-     {L"-x", L"-list"},
-     ParseResult::ShowUsage,
-     "",
-     L"",
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
-    {"stray arguments",
-     {L"foo", L"bar"},
-     ParseResult::Invalid,
-     kInvalidMessage,
-     kDefaultFolder,
-     L"",
-     L"",
-     L"",
-     false,
-     {L"foo", L"bar"}},
-    {"empty argument is stray",
-     {L""},
-     ParseResult::Invalid,
-     kInvalidMessage,
-     kDefaultFolder,
-     L"",
-     L"",
-     L"",
-     false,
-     {L""}},
-    {"stray argument then option: silent",
-     {L"foo", L"-l", L"D:\\Ling"},
-     ParseResult::Invalid,
-     "",
-     L"",
-     L"",
-     L"",
-     L"",
-     false,
-     {L"foo"}},
-    {"-l as last argument is ignored",
-     {L"-l"},
-     ParseResult::Run,
-     "",
-     kDefaultFolder,
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
-    {"-l with empty value takes the default",
-     {L"-l", L""},
-     ParseResult::Run,
-     "",
-     kDefaultFolder,
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
-    {"-s as last argument is ignored",
-     {L"-d", L"b.txt", L"-s"},
-     ParseResult::DestinationWithoutSource,
-     kDestinationOnly,
-     kDefaultFolder,
-     L"",
-     L"b.txt",
-     L"",
-     false,
-     {}},
-    {"source alone",
-     {L"-s", L"a.udc"},
-     ParseResult::SourceWithoutDestination,
-     kSourceOnly,
-     kDefaultFolder,
-     L"a.udc",
-     L"",
-     L"",
-     true,
-     {}},
-    {"destination alone",
-     {L"-d", L"b.txt"},
-     ParseResult::DestinationWithoutSource,
-     kDestinationOnly,
-     kDefaultFolder,
-     L"",
-     L"b.txt",
-     L"",
-     false,
-     {}},
+    {"no arguments", Args{}, ParseResult::Run, "", kDefaultFolder, L"", L"", L"", false, Args{}},
+    {"-help", Args{L"-help"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"-h", Args{L"-h"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"-?", Args{L"-?"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"case matters", Args{L"-HELP"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"-L is no word", Args{L"-L"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"--list is no word", Args{L"--list"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false,
+     Args{}},
+    {"no word=value form", Args{L"-lan=en_US"}, ParseResult::ShowUsage, "", L"", L"", L"", L"",
+     false, Args{}},
+    {"lone dash", Args{L"-"}, ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
+    {"-list", Args{L"-list"}, ParseResult::ShowLanguages, "", L"", L"", L"", L"", false, Args{}},
+    {"value read before -list", Args{L"-l", L"D:\\Ling", L"-list"}, ParseResult::ShowLanguages, "",
+     L"D:\\Ling", L"", L"", L"", false, Args{}},
+    {"unknown word before -list", Args{L"-x", L"-list"}, ParseResult::ShowUsage, "", L"", L"", L"",
+     L"", false, Args{}},
+    {"stray arguments", Args{L"foo", L"bar"}, ParseResult::Invalid, kInvalidMessage, kDefaultFolder,
+     L"", L"", L"", false, Args{L"foo", L"bar"}},
+    {"empty argument is stray", Args{L""}, ParseResult::Invalid, kInvalidMessage, kDefaultFolder,
+     L"", L"", L"", false, Args{L""}},
+    {"stray argument then option: silent", Args{L"foo", L"-l", L"D:\\Ling"}, ParseResult::Invalid,
+     "", L"", L"", L"", L"", false, Args{L"foo"}},
+    {"-l as last argument is ignored", Args{L"-l"}, ParseResult::Run, "", kDefaultFolder, L"", L"",
+     L"", false, Args{}},
+    {"-l with empty value takes the default", Args{L"-l", L""}, ParseResult::Run, "",
+     kDefaultFolder, L"", L"", L"", false, Args{}},
+    {"-s as last argument is ignored", Args{L"-d", L"b.txt", L"-s"},
+     ParseResult::DestinationWithoutSource, kDestinationOnly, kDefaultFolder, L"", L"b.txt", L"",
+     false, Args{}},
+    {"source alone", Args{L"-s", L"a.udc"}, ParseResult::SourceWithoutDestination, kSourceOnly,
+     kDefaultFolder, L"a.udc", L"", L"", true, Args{}},
+    {"destination alone", Args{L"-d", L"b.txt"}, ParseResult::DestinationWithoutSource,
+     kDestinationOnly, kDefaultFolder, L"", L"b.txt", L"", false, Args{}},
     {"-s with empty value still selects the single-file migration",
-     {L"-s", L"", L"-d", L"b.txt"},
-     ParseResult::DestinationWithoutSource,
-     kDestinationOnly,
-     kDefaultFolder,
-     L"",
-     L"b.txt",
-     L"",
-     true,
-     {}},
-    {"a value may begin with a dash",
-     {L"-l", L"-s", L"a.udc"},
-     ParseResult::Invalid,
-     kInvalidMessage,
-     L"-s",
-     L"",
-     L"",
-     L"",
-     false,
-     {L"a.udc"}},
-    {"-d takes -list as its value",
-     {L"-s", L"a.udc", L"-d", L"-list"},
-     ParseResult::Run,
-     "",
-     kDefaultFolder,
-     L"a.udc",
-     L"-list",
-     L"",
-     true,
-     {}},
+     Args{L"-s", L"", L"-d", L"b.txt"}, ParseResult::DestinationWithoutSource, kDestinationOnly,
+     kDefaultFolder, L"", L"b.txt", L"", true, Args{}},
+    {"a value may begin with a dash", Args{L"-l", L"-s", L"a.udc"}, ParseResult::Invalid,
+     kInvalidMessage, L"-s", L"", L"", L"", false, Args{L"a.udc"}},
+    {"-d takes -list as its value", Args{L"-s", L"a.udc", L"-d", L"-list"}, ParseResult::Run, "",
+     kDefaultFolder, L"a.udc", L"-list", L"", true, Args{}},
     {"everything, any order",
-     {L"-lan", L"fr_FR", L"-d", L"b.txt", L"-s", L"a.udc", L"-l", L"D:\\Ling\\"},
-     ParseResult::Run,
-     "",
-     L"D:\\Ling\\",
-     L"a.udc",
-     L"b.txt",
-     L"fr_FR",
-     true,
-     {}},
-    {"a later occurrence wins",
-     {L"-lan", L"de_DE", L"-lan", L"fr_FR"},
-     ParseResult::Run,
-     "",
-     kDefaultFolder,
-     L"",
-     L"",
-     L"fr_FR",
-     false,
-     {}},
-    {"code units narrow to their low byte",
-     {std::wstring{wchar_t(0x12D), L'h'}},
-     ParseResult::ShowUsage,
-     "",
-     L"",
-     L"",
-     L"",
-     L"",
-     false,
-     {}},
+     Args{L"-lan", L"fr_FR", L"-d", L"b.txt", L"-s", L"a.udc", L"-l", L"D:\\Ling\\"},
+     ParseResult::Run, "", L"D:\\Ling\\", L"a.udc", L"b.txt", L"fr_FR", true, Args{}},
+    {"a later occurrence wins", Args{L"-lan", L"de_DE", L"-lan", L"fr_FR"}, ParseResult::Run, "",
+     kDefaultFolder, L"", L"", L"fr_FR", false, Args{}},
+    {"code units narrow to their low byte", Args{std::wstring{wchar_t(0x12D), L'h'}},
+     ParseResult::ShowUsage, "", L"", L"", L"", L"", false, Args{}},
     {"non-ASCII value kept as given",
-     {L"-lan", std::wstring{L'x', wchar_t(0xD83D), wchar_t(0xDE00)}},
-     ParseResult::Run,
-     "",
-     kDefaultFolder,
-     L"",
-     L"",
-     std::wstring{L'x', wchar_t(0xD83D), wchar_t(0xDE00)},
-     false,
-     {}},
+     Args{L"-lan", std::wstring{L'x', wchar_t(0xD83D), wchar_t(0xDE00)}}, ParseResult::Run, "",
+     kDefaultFolder, L"", L"", std::wstring{L'x', wchar_t(0xD83D), wchar_t(0xDE00)}, false, Args{}},
 };
 
 // Runs the parse cases from a known current directory <tmp>/ling/tools, so
@@ -230,12 +95,8 @@ const ParseCase kParseCases[] = {
 class CmdLineParse : public ::testing::Test {
   protected:
     void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("wexo-cmdline-") + test->name() + "-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        root_ = wexo_test::MakeTempFolder();
+        ASSERT_FALSE(root_.empty());
         root_ = std::filesystem::canonical(root_);
         std::filesystem::create_directories(root_ / "ling" / "tools");
         previous_ = std::filesystem::current_path();
@@ -245,8 +106,11 @@ class CmdLineParse : public ::testing::Test {
         defaultFolder_ = std::wstring(expected.begin(), expected.end());
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
+        if (!previous_.empty()) {
+            std::filesystem::current_path(previous_);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
     }
 
     std::filesystem::path root_;

@@ -273,6 +273,14 @@ std::string withByte(std::string image, std::size_t at, unsigned char value) {
 
 const std::string kNotADatabase = "not a varnok database or Unihan text: ";
 
+// A binary database of one block that holds U+4E00 alone; the caller adds its
+// record, reading set and dictionary position.
+ImageBuilder oneCharacter() {
+    ImageBuilder image;
+    image.header(1).blockHead(0x4E00, 0x4E00, 1, 1, 1);
+    return image;
+}
+
 std::vector<RefusedCase> refusedCases() {
     std::string noise;
     for (int i = 0; i < 5000; ++i) {
@@ -312,31 +320,13 @@ std::vector<RefusedCase> refusedCases() {
              .image(),
          "block 1 holds 1 records, 1 reading sets and 1 positions for 2 code points"},
         {"a record whose flags the import never sets",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x41)
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x41).readingSet().position().image(),
          "source flags the import never sets"},
         {"a record whose count disagrees with its flags",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x03)
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x03).readingSet().position().image(),
          "radical-stroke count disagrees with its flags"},
         {"a dictionary position no kHanYu value gives",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet()
-             .position(10)
-             .image(),
+         oneCharacter().record().readingSet().position(10).image(),
          "dictionary position holds values no kHanYu value gives"},
         {"a byte-order flag of 2", withByte(image, 19, 2), "byte-order flag is neither 0 nor 1"},
         {"the first block's last code point damaged", withByte(image, 26 + 4 + 3, 0xC3),
@@ -365,58 +355,26 @@ std::vector<RefusedCase> refusedCases() {
          "U+4E00\tkDefinition\t12 kTotalStrokes\n",
          "a 'kDefinition' line that the import would read as kTotalStrokes", true},
         {"a radical above 214 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x01, {215, 0})
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x01, {215, 0}).readingSet().position().image(),
          "radical-stroke value 215.0 lies outside Unicode's ranges"},
         {"residual strokes beyond two digits in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record(1, 0x01, {1, 100})
-             .readingSet()
-             .position()
-             .image(),
+         oneCharacter().record(1, 0x01, {1, 100}).readingSet().position().image(),
          "radical-stroke value 1.100 lies outside"},
         {"a CID beyond Japan1-6 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+         oneCharacter()
              .record(1, 0x21, {1, 0}, {0x12, 0x5A, 1, 1, 0})
              .readingSet()
              .position()
              .image(),
          "Japan1-6 entry for CID 23058 lies outside"},
         {"a reading holding a line feed in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet("A\nB")
-             .position()
-             .image(),
+         oneCharacter().record().readingSet("A\nB").position().image(),
          "a reading is not UTF-8 text without control characters"},
         {"a reading that is not UTF-8 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet("\xC3")
-             .position()
-             .image(),
+         oneCharacter().record().readingSet("\xC3").position().image(),
          "a reading is not UTF-8 text"},
         {"a kHanYu volume beyond 8 in a binary database",
-         ImageBuilder()
-             .header(1)
-             .blockHead(0x4E00, 0x4E00, 1, 1, 1)
-             .record()
-             .readingSet()
-             .position(9)
-             .image(),
+         oneCharacter().record().readingSet().position(9).image(),
          "dictionary position holds values no kHanYu value gives"},
     };
 }

@@ -5,8 +5,8 @@
 #include "Readings.h"
 #include "TestSupport.h"
 
-using namespace varnok_testing;
-namespace tooling = varnok_tooling;
+using varnok_testing::DescriptionName;
+using varnok_tooling::ReadingMatch;
 
 namespace {
 
@@ -52,7 +52,7 @@ class MatchReading : public testing::TestWithParam<ReadingCase> {};
 
 TEST_P(MatchReading, AsTyped) {
     const ReadingCase& c = GetParam();
-    EXPECT_EQ(tooling::ReadingMatch(c.typed, c.exact)(c.reading), c.matches);
+    EXPECT_EQ(ReadingMatch(c.typed, c.exact)(c.reading), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatchReading, testing::ValuesIn(kReadingCases), DescriptionName());
