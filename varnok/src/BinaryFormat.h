@@ -90,29 +90,24 @@ enum class ImageFault : std::uint8_t {
     EndsInDictionaryPosition
 };
 
-// A short English description of a fault, for messages.
+// A short English description of each fault, for messages, in the order
+// of ImageFault.
+inline constexpr const char* kImageFaultReasons[] = {
+    "readable",
+    "shorter than the 19-byte magic",
+    "does not begin with the magic \"zefra varnok binary\"",
+    "ends right after the magic",
+    "ends inside the header (version pair or block count)",
+    "ends inside a block head",
+    "ends inside a character record",
+    "ends inside a reading set",
+    "ends inside a dictionary position"};
+static_assert(sizeof kImageFaultReasons / sizeof *kImageFaultReasons ==
+                  static_cast<std::size_t>(ImageFault::EndsInDictionaryPosition) + 1,
+              "every fault has its description");
+
 inline const char* describeImageFault(ImageFault fault) {
-    switch (fault) {
-        case ImageFault::None:
-            return "readable";
-        case ImageFault::ShortMagic:
-            return "shorter than the 19-byte magic";
-        case ImageFault::WrongMagic:
-            return "does not begin with the magic \"zefra varnok binary\"";
-        case ImageFault::EndsAfterMagic:
-            return "ends right after the magic";
-        case ImageFault::EndsInHeader:
-            return "ends inside the header (version pair or block count)";
-        case ImageFault::EndsInBlockHead:
-            return "ends inside a block head";
-        case ImageFault::EndsInRecord:
-            return "ends inside a character record";
-        case ImageFault::EndsInReadingSet:
-            return "ends inside a reading set";
-        case ImageFault::EndsInDictionaryPosition:
-            return "ends inside a dictionary position";
-    }
-    return "unknown fault";
+    return kImageFaultReasons[static_cast<std::size_t>(fault)];
 }
 
 // Little-endian and big-endian numbers at p.
@@ -160,39 +155,51 @@ struct HanYuValue {
     std::uint8_t isVirtual = 0;
 };
 
-// A character record as the image stores it, known to lie whole within it.
+// A character record as stored, known to lie whole where it stands: in an
+// image, in the byte order its header names, or in a block of the library's
+// memory (VarnokData.h), always little-endian. This is the one decoder of a
+// record; the loaders, the writer, the queries and the tools all read
+// records through it.
 class RecordView {
   public:
     RecordView() = default;
+    // The record at bytes, with as many CID entries as its count byte N says.
+    RecordView(const unsigned char* bytes, bool bigEndian)
+        : RecordView(bytes, bigEndian, bytes[3]) {}
+    // The record at bytes with cidCount CID entries, which the memory layout
+    // may hold beyond what N can say.
+    RecordView(const unsigned char* bytes, bool bigEndian, std::size_t cidCount)
+        : bytes_(bytes), cids_(cidCount), bigEndian_(bigEndian) {}
 
-    std::uint8_t totalStrokes() const { return bytes_[0]; }
+    std::uint8_t totalStrokes() const { return bytes_[0]; }  // 0: no kTotalStrokes value
     std::uint8_t sourceFlags() const { return bytes_[1]; }
-    std::uint8_t radStrokeCount() const { return bytes_[2]; }  // R
-    std::uint8_t cidCount() const { return bytes_[3]; }        // N
+    std::size_t radStrokeCount() const { return bytes_[2]; }  // R
+    std::size_t cidCount() const { return cids_; }            // N, or more in memory
     // Entry k, for k below radStrokeCount() and cidCount().
     RadStrokeValue radStroke(std::size_t k) const {
         const unsigned char* p = bytes_ + kRecordHeadSize + kRadStrokeSize * k;
         return RadStrokeValue{p[0], p[1]};
     }
     CidValue cidEntry(std::size_t k) const {
-        const unsigned char* p =
-            bytes_ + kRecordHeadSize + kRadStrokeSize * radStrokeCount() + kCidEntrySize * k;
+        const unsigned char* p = bytes_ + cidOffset(k);
         return CidValue{loadU16(p, bigEndian_), p[2], p[3], p[4]};
+    }
+    // Where CID entry k begins within the record's bytes.
+    std::size_t cidOffset(std::size_t k) const {
+        return kRecordHeadSize + kRadStrokeSize * radStrokeCount() + kCidEntrySize * k;
     }
     // The record's bytes as stored: 4 + 2 R + 5 N.
     const unsigned char* bytes() const { return bytes_; }
-    std::size_t size() const { return sizeOf(bytes_); }
+    std::size_t size() const { return cidOffset(cids_); }
 
-    // Size of the record whose head is at p.
+    // Size of the image's record whose head is at p.
     static std::size_t sizeOf(const unsigned char* head) {
         return kRecordHeadSize + kRadStrokeSize * head[2] + kCidEntrySize * head[3];
     }
 
   private:
-    friend class ImageReader;
-    RecordView(const unsigned char* bytes, bool bigEndian) : bytes_(bytes), bigEndian_(bigEndian) {}
-
     const unsigned char* bytes_ = nullptr;
+    std::size_t cids_ = 0;
     bool bigEndian_ = false;
 };
 

@@ -91,6 +91,17 @@ void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out
     });
 }
 
+// Appends a record of a big-endian image in the memory layout, which
+// differs only in the byte order of the CIDs.
+void appendLittleEndian(const RecordView& record, std::vector<unsigned char>& out) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), record.bytes(), record.bytes() + record.size());
+    for (std::size_t k = 0; k < record.cidCount(); ++k) {
+        unsigned char* cid = out.data() + start + record.cidOffset(k);
+        std::swap(cid[0], cid[1]);
+    }
+}
+
 // The records of a block, checked, with their CIDs stored in the CID table.
 // Returns their bytes as stored in memory: the image's own, or for a
 // big-endian image a copy with the CIDs turned little-endian.
@@ -99,30 +110,19 @@ const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageB
     std::vector<std::size_t>& offsets = scratch.parts.recordOffsets;
     const unsigned char* const start = in.position();
     offsets.reserve(1 + std::min<std::size_t>(head.records, in.remaining() / kRecordHeadSize));
+    scratch.swapped.clear();
     RecordView record;
     for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
         offsets.push_back(static_cast<std::size_t>(in.position() - start));
-        if (record.cidCount() == 0) {
-            continue;
+        if (in.bigEndian()) {
+            appendLittleEndian(record, scratch.swapped);
         }
         const std::int32_t cp = codePointAt(head.first, i);
         for (std::size_t k = 0; k < record.cidCount(); ++k) {
             data.storeCid(record.cidEntry(k).cid, cp);
         }
     }
-    if (!in.bigEndian()) {
-        return start;
-    }
-    std::vector<unsigned char>& swapped = scratch.swapped;
-    swapped.assign(start, start + offsets.back());
-    for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
-        unsigned char* p = swapped.data() + offsets[i];
-        unsigned char* cid = p + kRecordHeadSize + kRadStrokeSize * p[2];
-        for (unsigned k = 0; k < p[3]; ++k, cid += kCidEntrySize) {
-            std::swap(cid[0], cid[1]);
-        }
-    }
-    return swapped.data();
+    return in.bigEndian() ? scratch.swapped.data() : start;
 }
 
 // The dictionary positions of a block, checked; returns their bytes in the

@@ -82,7 +82,7 @@ void writeRadStrokeValue(Output& out, const RadStrokeValue& rs) {
 
 // A record's lines in the listing. (In the binary file a block's records are
 // written as stored, in one piece: see writeBlock.)
-void listRecord(Output& out, const CharRecord& rec, std::int32_t cp) {
+void listRecord(Output& out, const RecordView& rec, std::int32_t cp) {
     // The k-th radical-stroke entry belongs to the k-th source whose flag bit
     // (0 to 4) is set. An entry left over after the last such source is the
     // second kRSUnicode value; it is shown on the kRSUnicode line instead.

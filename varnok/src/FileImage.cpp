@@ -17,6 +17,13 @@ bool FileImage::open(const char* path) {
     return map(path) || read(path);
 }
 
+bool FileImage::keepView(void* view, std::size_t size) {
+    view_ = view;
+    data_ = static_cast<const unsigned char*>(view);
+    size_ = size;
+    return true;
+}
+
 bool FileImage::read(const char* path) {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file) {

@@ -29,6 +29,8 @@ class FileImage {
     // The platform's part: maps the whole file, or returns false.
     bool map(const char* path);
     void unmap();
+    // Takes a mapped view of size bytes as the image; returns true.
+    bool keepView(void* view, std::size_t size);
     // Reads the whole file with the standard library's file streams.
     bool read(const char* path);
 

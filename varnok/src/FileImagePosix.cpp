@@ -24,13 +24,7 @@ bool FileImage::map(const char* path) {
         view = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, flags, fd, 0);
     }
     ::close(fd);
-    if (view == MAP_FAILED) {
-        return false;
-    }
-    view_ = view;
-    data_ = static_cast<const unsigned char*>(view);
-    size_ = static_cast<std::size_t>(info.st_size);
-    return true;
+    return view != MAP_FAILED && keepView(view, static_cast<std::size_t>(info.st_size));
 }
 
 void FileImage::unmap() {

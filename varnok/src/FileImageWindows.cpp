@@ -25,13 +25,7 @@ bool FileImage::map(const char* path) {
     }
     void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     CloseHandle(mapping);  // the view keeps the mapping alive
-    if (view == nullptr) {
-        return false;
-    }
-    view_ = view;
-    data_ = static_cast<const unsigned char*>(view);
-    size_ = static_cast<std::size_t>(length.QuadPart);
-    return true;
+    return view != nullptr && keepView(view, static_cast<std::size_t>(length.QuadPart));
 }
 
 void FileImage::unmap() {

@@ -37,7 +37,7 @@ constexpr std::uint8_t kSourceBitCount[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3
 // The radical number (wantStrokes false) or the residual strokes (true) of a
 // record under source s; for kRSZefra_Japan1_6 the n-th CID entry's radical
 // or strokes of the radical's form.
-int radicalOrStrokes(const CharRecord& record, int s, int n, bool wantStrokes) {
+int radicalOrStrokes(const RecordView& record, int s, int n, bool wantStrokes) {
     // Sources outside 0 to 7 have no flag bit: no value.
     if (s < 0 || s > 7 || (record.sourceFlags() & (1u << s)) == 0) {
         return kNoValue;
@@ -78,7 +78,7 @@ int byPreference(const VarnokData& data, int cp, int n, bool wantStrokes) {
     if (!findRecord(data, cp, block, index)) {
         return kNoValue;
     }
-    const CharRecord record = block->record(index);
+    const RecordView record = block->record(index);
     for (const std::int32_t source : data.sourcePreference) {
         if (source == -1) {
             continue;
@@ -107,7 +107,7 @@ bool cidEntryOf(const VarnokData& data, int cp, int n, CidValue& entry, std::uin
     if (n < 0 || !findRecord(data, cp, block, index)) {
         return false;
     }
-    const CharRecord record = block->record(index);
+    const RecordView record = block->record(index);
     if (static_cast<std::size_t>(n) >= record.cidCount()) {
         return false;
     }
@@ -175,7 +175,7 @@ int VarnokData::getNumVals(int cp, int prop) const {
     if (index >= block->recordCount()) {
         return 0;
     }
-    const CharRecord record = block->record(index);
+    const RecordView record = block->record(index);
     if (prop == kSourceUnicode) {
         // A single kRSUnicode value counts 0: callers ask for n = 1 only
         // when this says 2.

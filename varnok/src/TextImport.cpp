@@ -39,6 +39,8 @@ constexpr int kFieldZefra = 5;
 constexpr int kFieldTotalStrokes = 6;
 constexpr int kFieldFirstReading = 7;
 constexpr int kFieldHanyuPinlu = 7;
+constexpr int kFieldJapaneseKun = 8;
+constexpr int kFieldJapaneseOn = 9;
 constexpr int kFieldLastReading = 10;
 constexpr int kFieldHanYu = 11;
 constexpr int kNoField = kNumProperties;
@@ -322,63 +324,62 @@ inline bool japanFieldNamedAt(const char* p, const char* end) {
     return q > p + 3 && namedAt(q, end, "_Japan1_6", 9);
 }
 
-// The radical-stroke source 0 to 4 whose name begins at p, which points at
-// "kRS", or kNoField.
-inline int sourceNamedAt(const char* p, const char* end) {
-    switch (p[3]) {
-        case 'U':
-            return namedAt(p, end, "kRSUnicode", 10) ? 0 : kNoField;
-        case 'K':
-            if (namedAt(p, end, "kRSKangXi", 9)) {
-                return 1;
-            }
-            if (namedAt(p, end, "kRSKanWa", 8)) {
-                return 2;
-            }
-            return namedAt(p, end, "kRSKorean", 9) ? 3 : kNoField;
-        case 'J':
-            return namedAt(p, end, "kRSJapanese", 11) ? 4 : kNoField;
-        default:
-            return kNoField;
+// Lengths of the names in kPropertyNames.
+constexpr std::array<std::size_t, kNumProperties> kPropertyNameLengths = [] {
+    std::array<std::size_t, kNumProperties> lengths{};
+    for (std::size_t field = 0; field < lengths.size(); ++field) {
+        while (kPropertyNames[field][lengths[field]] != '\0') {
+            ++lengths[field];
+        }
     }
+    return lengths;
+}();
+
+// For each byte, the fields whose names have it second, a bit for each
+// field: a name at p can only be one of p[1]'s (all the kRS names, the
+// Japan1-6 field under any prefix among them, share 'R').
+constexpr std::array<std::uint16_t, 256> kFieldsBySecondByte = [] {
+    std::array<std::uint16_t, 256> fields{};
+    for (int field = 0; field < kNumProperties; ++field) {
+        const auto second = static_cast<unsigned char>(kPropertyNames[field][1]);
+        fields[second] = static_cast<std::uint16_t>(fields[second] | 1u << field);
+    }
+    return fields;
+}();
+
+// Whether the name of field begins at p (a "k" with 5 bytes or more
+// behind it): the Japan1-6 field under any prefix, kJapaneseKun and
+// kJapaneseOn only when a tab follows them, any other as kPropertyNames
+// spells it.
+inline bool fieldNameAt(int field, const char* p, const char* end) {
+    if (field == kFieldZefra) {
+        return p[2] == 'S' && japanFieldNamedAt(p, end);
+    }
+    const std::size_t length = kPropertyNameLengths[static_cast<std::size_t>(field)];
+    if (!namedAt(p, end, kPropertyNames[field], length)) {
+        return false;
+    }
+    const bool japanese = field == kFieldJapaneseKun || field == kFieldJapaneseOn;
+    return !japanese || namedAt(p + length, end, "\t", 1);
 }
 
-// The field whose name begins at p (a "k"), or kNoField. Where two names
-// begin at the same place (kRSKangXi and a Japan1-6 name such as
-// "kRSKangXiA_Japan1_6"), the one earlier in the table is the field, as it
-// would be were the two names apart in the line.
-inline int fieldNamedAt(const char* p, const char* end) {
+// The first field in table order, below limit, whose name begins at p (a
+// "k"), or kNoField. Where two names begin at the same place (kRSKangXi
+// and a Japan1-6 name such as "kRSKangXiA_Japan1_6"), the one earlier in
+// the table is the field, as it would be were the two names apart in the
+// line.
+inline int fieldNamedAt(const char* p, const char* end, int limit = kNoField) {
     if (end - p < 6) {
-        return kNoField;
+        return kNoField;  // shorter than the shortest name, kHanYu
     }
-    switch (p[1]) {
-        case 'R': {
-            if (p[2] != 'S') {
-                return kNoField;
-            }
-            const int source = sourceNamedAt(p, end);
-            if (source != kNoField) {
-                return source;
-            }
-            return japanFieldNamedAt(p, end) ? kFieldZefra : kNoField;
+    const unsigned candidates =
+        kFieldsBySecondByte[static_cast<unsigned char>(p[1])] & ((1u << limit) - 1);
+    for (int field = 0; (candidates >> field) != 0; ++field) {
+        if ((candidates >> field & 1u) != 0 && fieldNameAt(field, p, end)) {
+            return field;
         }
-        case 'T':
-            return namedAt(p, end, "kTotalStrokes", 13) ? 6 : kNoField;
-        case 'H':
-            if (namedAt(p, end, "kHanyuPinlu", 11)) {
-                return 7;
-            }
-            return namedAt(p, end, "kHanYu", 6) ? 11 : kNoField;
-        case 'J':
-            if (namedAt(p, end, "kJapaneseKun\t", 13)) {
-                return 8;
-            }
-            return namedAt(p, end, "kJapaneseOn\t", 12) ? 9 : kNoField;
-        case 'M':
-            return namedAt(p, end, "kMandarin", 9) ? 10 : kNoField;
-        default:
-            return kNoField;
     }
+    return kNoField;
 }
 
 // The field of the line: of the twelve names (kJapaneseKun and kJapaneseOn
@@ -395,7 +396,7 @@ int recogniseField(const char* from, const char* end, int best, const char*& nam
             break;
         }
         p = static_cast<const char*>(hit);
-        const int field = fieldNamedAt(p, end);
+        const int field = fieldNamedAt(p, end, best);
         if (field < best) {
             best = field;
             nameAt = p;

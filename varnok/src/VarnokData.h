@@ -82,37 +82,6 @@ void appendRun(Bytes& out, std::size_t value) {
     }
 }
 
-// A character record of a block, as stored.
-class CharRecord {
-  public:
-    // The record at bytes; extent() tells its size in bytes when asked, which
-    // only a record of 255 CID entries or more needs.
-    template <class Extent>
-    CharRecord(const unsigned char* bytes, Extent extent)
-        : bytes_(bytes),
-          cids_(bytes[3] < kMaxRunLength
-                    ? bytes[3]
-                    : (extent() - kRecordHeadSize - kRadStrokeSize * bytes[2]) / kCidEntrySize) {}
-
-    std::uint8_t totalStrokes() const { return bytes_[0]; }  // 0: no kTotalStrokes value
-    std::uint8_t sourceFlags() const { return bytes_[1]; }
-    std::size_t radStrokeCount() const { return bytes_[2]; }
-    std::size_t cidCount() const { return cids_; }
-    RadStrokeValue radStroke(std::size_t k) const {
-        const unsigned char* p = bytes_ + kRecordHeadSize + kRadStrokeSize * k;
-        return RadStrokeValue{p[0], p[1]};
-    }
-    CidValue cidEntry(std::size_t k) const {
-        const unsigned char* p =
-            bytes_ + kRecordHeadSize + kRadStrokeSize * bytes_[2] + kCidEntrySize * k;
-        return CidValue{loadU16(p, false), p[2], p[3], p[4]};
-    }
-
-  private:
-    const unsigned char* bytes_;
-    std::size_t cids_;
-};
-
 // A reading set of a block, as stored: four lists of strings.
 class ReadingSet {
   public:
@@ -249,10 +218,16 @@ class RangeBlock {
     std::size_t hanYuCount() const { return hanYuCount_; }
 
     // Entry i, for i below its list's count.
-    CharRecord record(std::size_t i) const {
+    RecordView record(std::size_t i) const {
         const std::size_t start = recordIndex_.start(i);
-        return CharRecord(records_ + start,
-                          [this, i, start] { return recordIndex_.start(i + 1) - start; });
+        const unsigned char* bytes = records_ + start;
+        if (bytes[3] < kMaxRunLength) {
+            return RecordView(bytes, false);
+        }
+        // N says 255 for 255 CID entries or more: the extent tells how many.
+        const std::size_t extent = recordIndex_.start(i + 1) - start;
+        return RecordView(bytes, false,
+                          (extent - kRecordHeadSize - kRadStrokeSize * bytes[2]) / kCidEntrySize);
     }
     ReadingSet readingSet(std::size_t i) const {
         return ReadingSet(sets_ + setIndex_.start(i), sets_ + setIndex_.start(i + 1));

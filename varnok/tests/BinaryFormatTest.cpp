@@ -74,8 +74,9 @@ struct Transcript {
         add("block " + std::to_string(b), {h.first, h.last, h.records, h.readingSets, h.hanYu});
     }
     void record(std::size_t i, const RecordView& r) {
-        std::vector<long> numbers = {r.totalStrokes(), r.sourceFlags(), r.radStrokeCount(),
-                                     r.cidCount()};
+        std::vector<long> numbers = {r.totalStrokes(), r.sourceFlags(),
+                                     static_cast<long>(r.radStrokeCount()),
+                                     static_cast<long>(r.cidCount())};
         for (std::size_t k = 0; k < r.radStrokeCount(); ++k) {
             numbers.insert(numbers.end(), {r.radStroke(k).radical, r.radStroke(k).residual});
         }

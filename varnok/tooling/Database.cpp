@@ -85,13 +85,6 @@ void requireReadableFile(const std::string& path) {
     }
 }
 
-void takeSummary(Database& db, const ImageSummary& summary) {
-    db.versionFirst = summary.versionFirst;
-    db.versionSecond = summary.versionSecond;
-    db.blocks = summary.blocks;
-    db.counts = summary.counts;
-}
-
 // Reads the text once, line by line, through the one check of Unihan text;
 // notes the code points of its data lines in read, and in byteOrderMark
 // whether the first line began with one.
@@ -157,8 +150,7 @@ void openText(Database& db, const std::string& path) {
 }
 
 void loadImage(Database& db, std::vector<unsigned char>& bytes) {
-    ImageSummary summary;
-    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), summary);
+    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), db);
     if (!fault.empty()) {
         throw DataError("the binary database " + db.path + " is damaged " + fault);
     }
@@ -171,7 +163,6 @@ void loadImage(Database& db, std::vector<unsigned char>& bytes) {
         throw DataError("the binary database " + db.path + " cannot be loaded");
     }
     db.binary = true;
-    takeSummary(db, summary);
 }
 
 namespace format = norvane_private;

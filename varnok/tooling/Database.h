@@ -3,10 +3,12 @@
 #ifndef VARNOK_TOOLING_DATABASE_H
 #define VARNOK_TOOLING_DATABASE_H
 
-#include <varnok/VarnokMgr.h>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <varnok/VarnokMgr.h>
 
 #include "Notation.h"
 #include "Properties.h"

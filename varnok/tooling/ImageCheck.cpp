@@ -81,9 +81,14 @@ void checkReadings(const fmt::ReadingSetView& set, std::size_t at) {
     }
 }
 
+// All zero: the writer's filler for a code point without a kHanYu value.
+bool isNoPosition(const fmt::HanYuValue& ref) {
+    return ref.volume == 0 && ref.page == 0 && ref.position == 0 && ref.isVirtual == 0;
+}
+
 void checkPosition(const fmt::HanYuValue& ref, std::size_t at) {
-    const bool none = ref.volume == 0 && ref.page == 0 && ref.position == 0 && ref.isVirtual == 0;
-    if (!none && !isDictionaryPosition(ref.volume, ref.page, ref.position, ref.isVirtual)) {
+    if (!isNoPosition(ref) &&
+        !isDictionaryPosition(ref.volume, ref.page, ref.position, ref.isVirtual)) {
         throw Fault{at, "a dictionary position holds values no kHanYu value gives"};
     }
 }
@@ -122,50 +127,54 @@ void requireReadable(const fmt::ImageReader& in) {
     }
 }
 
-void walkBlock(fmt::ImageReader& in, std::size_t index, ImageSummary& summary) {
+// Reads count pieces of one kind with read, a member of the reader, and
+// hands each to check with the offset where it begins; stops at the first
+// piece the image does not hold whole.
+template <class Piece, class Check>
+void walkPieces(fmt::ImageReader& in, std::size_t count, bool (fmt::ImageReader::*read)(Piece&),
+                Check check) {
+    Piece piece;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = in.offset();
+        (in.*read)(piece);
+        requireReadable(in);
+        check(piece, at);
+    }
+}
+
+void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
     const std::size_t at = in.offset();
     fmt::ImageBlockHead head;
     in.readBlockHead(head);
     requireReadable(in);
     const BlockInfo block{head.first, head.last, head.records, head.readingSets, head.hanYu};
-    checkRange(block, summary.blocks.empty() ? nullptr : &summary.blocks.back(), index, at);
-    DatabaseCounts& counts = summary.counts;
-    fmt::RecordView record;
-    for (std::size_t i = 0; i < head.records; ++i) {
-        const std::size_t recordAt = in.offset();
-        in.readRecord(record);
-        requireReadable(in);
-        checkRecordFlags(record, recordAt);
-        checkRecordValues(record, recordAt);
-        counts.radicalStrokeValues += record.radStrokeCount();
-        counts.cidEntries += record.cidCount();
-    }
-    fmt::ReadingSetView set;
-    for (std::size_t i = 0; i < head.readingSets; ++i) {
-        const std::size_t setAt = in.offset();
-        in.readReadingSet(set);
-        requireReadable(in);
-        checkReadings(set, setAt);
-        for (int list = 0; list < kReadingLists; ++list) {
-            counts.readings[static_cast<std::size_t>(list)] += set.count(list);
-        }
-    }
-    fmt::HanYuValue ref;
-    for (std::size_t i = 0; i < head.hanYu; ++i) {
-        const std::size_t refAt = in.offset();
-        in.readDictionaryPosition(ref);
-        requireReadable(in);
-        checkPosition(ref, refAt);
-        const bool any =
-            ref.volume != 0 || ref.page != 0 || ref.position != 0 || ref.isVirtual != 0;
-        counts.hanYuPositions += any ? 1 : 0;
-    }
+    checkRange(block, db.blocks.empty() ? nullptr : &db.blocks.back(), index, at);
+    DatabaseCounts& counts = db.counts;
+    walkPieces(in, head.records, &fmt::ImageReader::readRecord,
+               [&counts](const fmt::RecordView& record, std::size_t recordAt) {
+                   checkRecordFlags(record, recordAt);
+                   checkRecordValues(record, recordAt);
+                   counts.radicalStrokeValues += record.radStrokeCount();
+                   counts.cidEntries += record.cidCount();
+               });
+    walkPieces(in, head.readingSets, &fmt::ImageReader::readReadingSet,
+               [&counts](const fmt::ReadingSetView& set, std::size_t setAt) {
+                   checkReadings(set, setAt);
+                   for (int list = 0; list < kReadingLists; ++list) {
+                       counts.readings[static_cast<std::size_t>(list)] += set.count(list);
+                   }
+               });
+    walkPieces(in, head.hanYu, &fmt::ImageReader::readDictionaryPosition,
+               [&counts](const fmt::HanYuValue& ref, std::size_t refAt) {
+                   checkPosition(ref, refAt);
+                   counts.hanYuPositions += isNoPosition(ref) ? 0 : 1;
+               });
     counts.records += head.records;
     counts.codePoints += head.records;
-    summary.blocks.push_back(block);
+    db.blocks.push_back(block);
 }
 
-void walkWholeImage(const unsigned char* data, std::size_t size, ImageSummary& summary) {
+void walkWholeImage(const unsigned char* data, std::size_t size, Database& db) {
     fmt::ImageReader in(data, size);
     fmt::ImageHeader header;
     in.readHeader(header);
@@ -175,10 +184,10 @@ void walkWholeImage(const unsigned char* data, std::size_t size, ImageSummary& s
     if (data[fmt::kMagicSize] > 1) {
         throw Fault{fmt::kMagicSize, "the byte-order flag is neither 0 nor 1"};
     }
-    summary.versionFirst = header.versionFirst;
-    summary.versionSecond = header.versionSecond;
+    db.versionFirst = header.versionFirst;
+    db.versionSecond = header.versionSecond;
     for (std::size_t b = 0; b < header.blockCount; ++b) {
-        walkBlock(in, b, summary);
+        walkBlock(in, b, db);
     }
     if (in.remaining() != 0) {
         throw Fault{in.offset(), "bytes follow the last block"};
@@ -191,10 +200,11 @@ bool hasBinaryMagic(const unsigned char* data, std::size_t size) {
     return size >= fmt::kMagicSize && std::memcmp(data, fmt::kBinaryMagic, fmt::kMagicSize) == 0;
 }
 
-std::string checkBinaryImage(const unsigned char* data, std::size_t size, ImageSummary& summary) {
-    summary = ImageSummary();
+std::string checkBinaryImage(const unsigned char* data, std::size_t size, Database& db) {
+    db.blocks.clear();
+    db.counts = DatabaseCounts();
     try {
-        walkWholeImage(data, size, summary);
+        walkWholeImage(data, size, db);
     } catch (const Fault& fault) {
         return "at offset " + std::to_string(fault.offset) + ": " + fault.reason;
     }

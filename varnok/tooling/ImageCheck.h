@@ -6,31 +6,23 @@
 #define VARNOK_TOOLING_IMAGECHECK_H
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "VarnokTooling.h"
+#include "Database.h"
 
 namespace varnok_tooling {
-
-struct ImageSummary {
-    std::uint16_t versionFirst = 0;
-    std::uint16_t versionSecond = 0;
-    std::vector<BlockInfo> blocks;
-    DatabaseCounts counts;
-};
 
 // True when the image begins with the binary magic.
 bool hasBinaryMagic(const unsigned char* data, std::size_t size);
 
-// Walks a whole image. Returns "" and fills summary when it is sound, or
-// the first fault ("at offset 40: block 1 ends (U+4DFF) before it starts
-// (U+4E00)"). Sound means the writer can produce it from Unicode text:
-// besides the structure, every value lies within the ranges of Unicode's
-// data that the check of text applies (UnihanText.h), and every reading is
-// UTF-8 without control characters or white space.
-std::string checkBinaryImage(const unsigned char* data, std::size_t size, ImageSummary& summary);
+// Walks a whole image. Returns "" when it is sound, having set db's
+// version pair, blocks and counts from it; else the first fault ("at
+// offset 40: block 1 ends (U+4DFF) before it starts (U+4E00)"). Sound
+// means the writer can produce it from Unicode text: besides the
+// structure, every value lies within the ranges of Unicode's data that the
+// check of text applies (UnihanText.h), and every reading is UTF-8 without
+// control characters or white space.
+std::string checkBinaryImage(const unsigned char* data, std::size_t size, Database& db);
 
 }  // namespace varnok_tooling
 

@@ -25,14 +25,13 @@ void JsonArray::close() {
     }
 }
 
-RecordOutput::RecordOutput(bool json, OutputSink sink)
-    : json_(json), sink_(sink), array_(json, std::move(sink)) {}
+RecordOutput::RecordOutput(bool json, OutputSink sink) : array_(json, std::move(sink)) {}
 
 void RecordOutput::record(const CharacterData& data) {
-    if (json_) {
+    if (array_.enabled()) {
         array_.add(toJson(data));
     } else {
-        sink_.out((first_ ? "" : "\n") + readableForm(data));
+        array_.sink().out((first_ ? "" : "\n") + readableForm(data));
     }
     first_ = false;
 }
@@ -43,15 +42,15 @@ void RecordOutput::gap(char32_t first, char32_t last) {
         span +=
             ".." + formatCodePoint(last) + " (" + withThousands(last - first + 1) + " code points)";
     }
-    if (!json_) {
-        sink_.out((first_ ? "" : "\n") + span + "\n  no data\n");
+    if (!array_.enabled()) {
+        array_.sink().out((first_ ? "" : "\n") + span + "\n  no data\n");
         first_ = false;
     }
-    sink_.message(span + ": no data");
+    array_.sink().message(span + ": no data");
 }
 
 void RecordOutput::message(const std::string& text) {
-    sink_.message(text);
+    array_.sink().message(text);
 }
 
 void RecordOutput::close() {

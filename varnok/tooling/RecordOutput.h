@@ -30,6 +30,8 @@ class JsonArray {
     JsonArray(bool enabled, OutputSink sink);
     void add(const nlohmann::ordered_json& element);
     void close();
+    bool enabled() const { return enabled_; }
+    const OutputSink& sink() const { return sink_; }
 
   private:
     bool enabled_;
@@ -52,10 +54,8 @@ class RecordOutput {
     void close();
 
   private:
-    bool json_;
+    JsonArray array_;  // enabled for JSON; its sink serves the readable form too
     bool first_ = true;
-    OutputSink sink_;
-    JsonArray array_;
 };
 
 // Shows every code point of range: a single one as a record even without
