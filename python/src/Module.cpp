@@ -39,8 +39,6 @@ void bindDatabase(py::module_& m) {
             "__init__", [](const py::object&, const py::object&) {}, "path"_a = py::none(),
             docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
-        .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
-        .def("__contains__", &Database::contains, "key"_a, docs::kContains)
         .def("__len__", &Database::size, docs::kLen)
         .def(
             "__iter__",
