@@ -1,8 +1,8 @@
-// radical(), strokes(), db[key], get() and `in` cost little in the library, so that
-// pybind11's dispatcher (its argument records, the look-up of self's C++
-// type by name) would cost more than the query. They are bound as methods
-// of Python's C API instead, and reach the Database through pybind11's
-// public cast, whose answer is remembered.
+// radical(), strokes(), db[key], get() and `in` cost little in the library,
+// so that pybind11's dispatcher (its argument records, the look-up of self's
+// C++ type by name) would cost more than the query. They are bound as
+// methods of Python's C API instead, and reach the Database through
+// pybind11's public cast, whose answer is remembered.
 #include "FastCalls.h"
 
 #include <algorithm>
