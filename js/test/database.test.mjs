@@ -98,16 +98,18 @@ test('find gives what a filter over every code point gives', () => {
     assert.deepEqual(db.find({ radical }), byRadical(162), radical);
   }
   const cases = [
-    // query, a code point it finds, or false for one it must not
-    [{ reading: 'tsuji' }, 0x8fbb],
-    [{ reading: 'TSUJI', exactReading: true }, 0x8fbb],
-    [{ reading: 'tsuji', exactReading: true }, false],
-    [{ reading: 'hao' }, 0x597d],
-    [{ reading: 'hao3', readingList: 'kMandarin' }, 0x597d],
+    // query, a code point it finds or false for none, why none ('' when the tool gives no reason)
+    [{ reading: 'tsuji' }, 0x8fbb, ''],
+    [{ reading: 'TSUJI', exactReading: true }, 0x8fbb, ''],
+    [{ reading: 'tsuji', exactReading: true }, false, ''],
+    [{ reading: 'hao' }, 0x597d, ''],
+    [{ reading: 'hao3', readingList: 'kMandarin' }, 0x597d, ''],
+    [{ radical: 1, source: 'kRSKangXi' }, false, 'the database holds no kRSKangXi values'],
   ];
-  for (const [query, cp] of cases) {
+  for (const [query, cp, whyNone] of cases) {
     const found = db.find(query);
     assert.ok(cp === false ? found.length === 0 : found.includes(cp), JSON.stringify(query));
+    assert.equal(found.whyNone, whyNone, JSON.stringify(query));
   }
   assert.deepEqual(db.find({ radical: '水', strokes: 1 }), db.find({ radical: 85, strokes: 1 }));
   assert.ok(db.find({ reading: 'tsuji' }).includes(0x8fbb));
