@@ -210,6 +210,7 @@ export class Database {
   #native;
   #readRecord = recordReader();
   #layout;  // of the last record written: tokens, texts, their length (32-bit words)
+  #heap = { words: new Int32Array(0) };  // views of WebAssembly memory, taken when first needed
 
   constructor(module, native) {
     this.#module = module;
@@ -254,12 +255,16 @@ export class Database {
     if (tokens === 0) {
       return undefined;
     }
-    // The views are taken anew: memory growth replaces them.
-    const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
+    let heap = this.#heap;
+    if (heap.words.length === 0) {
+      // Memory grew, which detached the views: take the new ones.
+      const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
+      heap = this.#heap = { words: HEAP32, unsigned: HEAPU32, bytes: HEAPU8 };
+    }
     const layout = this.#layout;
-    const textAt = HEAPU32[layout + 1];
-    const texts = utf8.decode(HEAPU8.subarray(textAt, textAt + HEAPU32[layout + 2]));
-    return this.#readRecord(HEAP32, HEAPU32[layout] >>> 2, texts);
+    const textAt = heap.unsigned[layout + 1];
+    const texts = utf8.decode(heap.bytes.subarray(textAt, textAt + heap.unsigned[layout + 2]));
+    return this.#readRecord(heap.words, heap.unsigned[layout] >>> 2, texts);
   }
 
   /** True when the database holds data for the character. */

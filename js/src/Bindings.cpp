@@ -135,11 +135,12 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
     // starts behind the last key found. The same text at another address
     // is the same key too.
     std::size_t keyIndex(const char* name) {
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            const std::size_t k = (last_ + 1 + i) % keys_.size();
-            if (keys_[k] == name) {
-                return last_ = k;
-            }
+        if (last_ + 1 < keys_.size() && keys_[last_ + 1] == name) {
+            return ++last_;
+        }
+        const auto at = std::find(keys_.begin(), keys_.end(), name);
+        if (at != keys_.end()) {
+            return last_ = static_cast<std::size_t>(at - keys_.begin());
         }
         const auto same = std::find_if(keys_.begin(), keys_.end(), [name](const char* key) {
             return std::strcmp(key, name) == 0;

@@ -169,6 +169,13 @@ test('toBytes gives the database back byte for byte', async () => {
   const copy = await Database.fromBytes(bytes);
   assert.equal(copy.size, db.size);
   assert.deepEqual(copy.blocks(), db.blocks());
+  // More databases grow WebAssembly memory, which detaches the views that
+  // records were read through before; records read after stay right.
+  const record = db.get('辻');
+  const more = await Promise.all([1, 2, 3].map(() => Database.fromBytes(bytes)));
+  assert.deepEqual(db.get('辻'), record);
+  assert.deepEqual(more[2].get('辻'), record);
+  more.forEach((each) => each.close());
   copy.close();
   copy.close();
   assert.throws(() => copy.get('辻'), /closed/);
