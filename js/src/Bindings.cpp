@@ -252,11 +252,11 @@ class JsDatabase {
     // tells where they lie until the next call.
     std::size_t writeRecord(int cp) {
         record_.clear();
-        const varnok_tooling::CharacterData data = lookUp(cp);
-        if (!data.found) {
+        varnok_tooling::lookUpCharacter(db_->mgr, static_cast<char32_t>(cp), data_);
+        if (!data_.found) {
             return 0;
         }
-        varnok_tooling::writeJson(data, record_);
+        varnok_tooling::writeJson(data_, record_);
         layout_ = {address(record_.tokens.data()), address(record_.texts.data()),
                    static_cast<std::uint32_t>(record_.texts.size())};
         return record_.tokens.size();
@@ -351,6 +351,7 @@ class JsDatabase {
     }
 
     std::unique_ptr<Database> db_;
+    varnok_tooling::CharacterData data_;  // the last record looked up, reused for the next
     RecordTokens record_;
     std::array<std::uint32_t, 3> layout_{};
 };

@@ -51,7 +51,21 @@ int signedStrokes(int storedByte) {
 
 CharacterData lookUpCharacter(norvane::VarnokMgr& mgr, char32_t codePoint) {
     CharacterData data;
+    lookUpCharacter(mgr, codePoint, data);
+    return data;
+}
+
+void lookUpCharacter(norvane::VarnokMgr& mgr, char32_t codePoint, CharacterData& data) {
     data.codePoint = codePoint;
+    for (auto& values : data.radicalStrokes) {
+        values.clear();
+    }
+    data.totalStrokes.reset();
+    data.cids.clear();
+    for (auto& readings : data.readings) {
+        readings.clear();
+    }
+    data.hanYu.reset();
     const int cp = static_cast<int>(codePoint);
     const int recordTotal = mgr.totalStrokes(cp);  // -1: no record
     if (recordTotal >= 0) {
@@ -77,7 +91,6 @@ CharacterData lookUpCharacter(norvane::VarnokMgr& mgr, char32_t codePoint) {
         data.hanYu = position;
     }
     data.found = recordTotal >= 0 || anyReading || hasPosition;
-    return data;
 }
 
 }  // namespace varnok_tooling

@@ -55,6 +55,10 @@ struct CharacterData {
 
 CharacterData lookUpCharacter(norvane::VarnokMgr& mgr, char32_t cp);
 
+// The same, into data, whose lists keep their capacity: a caller that looks
+// up many characters one after another allocates only for the longest.
+void lookUpCharacter(norvane::VarnokMgr& mgr, char32_t cp, CharacterData& data);
+
 }  // namespace varnok_tooling
 
 #endif  // VARNOK_TOOLING_CHARACTERDATA_H

@@ -171,8 +171,13 @@ void readingsValue(JsonWriter& out, const CharacterData& data) {
         out.key(readingListName(static_cast<int>(list)));
         out.beginArray();
         for (const std::string& reading : data.readings[list]) {
-            // Readings are the file's bytes; JSON needs UTF-8.
-            out.text(shownSafely(reading));
+            // Readings are the file's bytes; JSON needs UTF-8. Nearly all
+            // are, and go out without a copy.
+            if (utf8::is_valid(reading.begin(), reading.end())) {
+                out.text(reading);
+            } else {
+                out.text(shownSafely(reading));
+            }
         }
         out.endArray();
     }
