@@ -79,4 +79,15 @@ TEST(Tooling, WriterRefusesAnInputAndLeavesNoPartialFile) {
     EXPECT_EQ(readFile(target), image);
 }
 
+TEST(Tooling, ARecordLookedUpIntoAUsedOneHoldsNothingOfTheLast) {
+    tooling::Database db = tooling::openDatabase(VARNOK_DEFAULT_DATABASE);
+    tooling::CharacterData reused;
+    // 一 has a value of every kind, U+2A6D0 few and A none; 辻 two glyphs.
+    for (const char32_t cp : {U'\u4E00', U'\U0002A6D0', U'A', U'\u8FBB', U'\u4E00'}) {
+        tooling::lookUpCharacter(db.mgr, cp, reused);
+        EXPECT_EQ(tooling::toJson(reused), tooling::toJson(tooling::lookUpCharacter(db.mgr, cp)))
+            << static_cast<std::uint32_t>(cp);
+    }
+}
+
 }  // namespace
