@@ -73,6 +73,17 @@ export interface FindQuery {
   cid?: number;
 }
 
+/** The code points find() gives, ascending. */
+export interface FoundCodePoints extends Array<number> {
+  /**
+   * Why there are none, when a condition reads a field of which the
+   * database holds no value ('the database holds no kRSKangXi values');
+   * otherwise ''. Not enumerable, so the array compares and serialises as
+   * a plain array.
+   */
+  readonly whyNone: string;
+}
+
 export interface Block {
   readonly first: number;
   readonly last: number;
@@ -97,7 +108,7 @@ export declare class Database {
   /** The code point of the character that a Japan1 CID names. */
   charForCid(cid: number): number | undefined;
   /** The code points, ascending, that satisfy every condition. */
-  find(query: FindQuery): number[];
+  find(query: FindQuery): FoundCodePoints;
   /** The number of code points of the database's blocks. */
   readonly size: number;
   blocks(): Block[];

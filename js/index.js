@@ -106,6 +106,97 @@ function deepFreeze(value) {
   return value;
 }
 
+// Texts in WebAssembly memory are UTF-8; one decoder serves them all.
+const utf8 = new TextDecoder();
+
+// The tokens of a record as the native side writes them (RecordTokens in
+// src/Bindings.cpp, which describes them).
+const OBJECT = -1;
+const ARRAY = -2;
+const NULL = -3;
+const FALSE = -4;
+const TRUE = -5;
+const NUMBER = -6;
+const TEXT = -7;
+const NEW_KEY = -8;
+
+// Every empty list of every record: records are frozen, so one will do.
+const EMPTY = Object.freeze([]);
+
+// A reader of records: it builds each, frozen through and through, from
+// its tokens, the object of the tool's JSON form, which the native side
+// walks. Keys are told once per database and kept here. (Closures rather
+// than a class: a record is read in about a microsecond.)
+function recordReader() {
+  const keys = [];
+  let words;
+  let at;
+  let texts;
+  let textAt;
+
+  function text() {
+    const end = textAt + words[at++];
+    const slice = texts.slice(textAt, end);
+    textAt = end;
+    return slice;
+  }
+
+  function key() {
+    const token = words[at++];
+    if (token !== NEW_KEY) {
+      return keys[token];
+    }
+    const told = text();
+    keys.push(told);
+    return told;
+  }
+
+  function value() {
+    switch (words[at++]) {
+      case OBJECT: {
+        const object = {};
+        for (let n = words[at++]; n > 0; --n) {
+          const name = key();
+          object[name] = value();
+        }
+        return Object.freeze(object);
+      }
+      case ARRAY: {
+        const length = words[at++];
+        if (length === 0) {
+          return EMPTY;
+        }
+        const array = new Array(length);
+        for (let i = 0; i < length; ++i) {
+          array[i] = value();
+        }
+        return Object.freeze(array);
+      }
+      case NUMBER:
+        return words[at++];
+      case TEXT:
+        return text();
+      case NULL:
+        return null;
+      case FALSE:
+        return false;
+      case TRUE:
+        return true;
+      default:
+        throw new VarnokError('a record came in a form this package does not know');
+    }
+  }
+
+  // The record whose tokens begin at heap[start], whose texts are decoded.
+  return (heap, start, decoded) => {
+    words = heap;
+    at = start;
+    texts = decoded;
+    textAt = 0;
+    return value();
+  };
+}
+
 function orUndefined(value) {
   return value < 0 ? undefined : value;
 }
@@ -117,10 +208,14 @@ const unclosed = new FinalizationRegistry((native) => native.delete());
 export class Database {
   #module;
   #native;
+  #readRecord = recordReader();
+  #layout;  // of the last record written: tokens, texts, their length (32-bit words)
+  #heap = { words: new Int32Array(0) };  // views of WebAssembly memory, taken when first needed
 
   constructor(module, native) {
     this.#module = module;
     this.#native = native;
+    this.#layout = native.recordLayout() >>> 2;
     unclosed.register(this, native, this);
   }
 
@@ -156,7 +251,20 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    return deepFreeze(this.#open().record(this.#cp(ch)));
+    const tokens = this.#open().writeRecord(this.#cp(ch));
+    if (tokens === 0) {
+      return undefined;
+    }
+    let heap = this.#heap;
+    if (heap.words.length === 0) {
+      // Memory grew, which detached the views: take the new ones.
+      const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
+      heap = this.#heap = { words: HEAP32, unsigned: HEAPU32, bytes: HEAPU8 };
+    }
+    const layout = this.#layout;
+    const textAt = heap.unsigned[layout + 1];
+    const texts = utf8.decode(heap.bytes.subarray(textAt, textAt + heap.unsigned[layout + 2]));
+    return this.#readRecord(heap.words, heap.unsigned[layout] >>> 2, texts);
   }
 
   /** True when the database holds data for the character. */
@@ -186,12 +294,17 @@ export class Database {
     return orUndefined(this.#open().charForCid(cid));
   }
 
-  /** The code points, ascending, that satisfy every condition given. */
+  /**
+   * The code points, ascending, that satisfy every condition given. The
+   * array's whyNone (not enumerable) says why it is empty when a condition
+   * reads a field the database holds no value of; otherwise it is ''.
+   */
   find(query = {}) {
     if (typeof query !== 'object' || query === null) {
       throw new InvalidArgumentError('find takes an object of conditions');
     }
-    return fail(this.#open().find(query));
+    const { codePoints, whyNone } = fail(this.#open().find(query));
+    return Object.defineProperty(codePoints, 'whyNone', { value: whyNone });
   }
 
   /** The number of code points of the database's blocks. */
@@ -233,19 +346,22 @@ export class Database {
  * browser from beside this module, or from options.url.
  */
 export async function open({ url } = {}) {
-  let bytes;
+  // The database is read while the module is compiled.
+  const [bytes] = await Promise.all([readDatabase(url), loadModule()]);
+  return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
+}
+
+async function readDatabase(url) {
   if (inNode && url === undefined) {
     const { readFile } = await import('node:fs/promises');
-    bytes = await readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
-  } else {
-    const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
-    const response = await fetch(where);
-    if (!response.ok) {
-      throw new DatabaseError(`cannot open the database ${where}: HTTP ${response.status}`);
-    }
-    bytes = new Uint8Array(await response.arrayBuffer());
+    return readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
   }
-  return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
+  const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
+  const response = await fetch(where);
+  if (!response.ok) {
+    throw new DatabaseError(`cannot open the database ${where}: HTTP ${response.status}`);
+  }
+  return new Uint8Array(await response.arrayBuffer());
 }
 
 /** The 214 radicals: [{ number, radical, ideograph }], e.g. { number: 162, radical: '⾡', ideograph: '辵' }. */

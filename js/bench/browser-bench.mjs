@@ -8,12 +8,15 @@ const server = await serve();
 const { browser, close } = await launchChromium();
 try {
   const page = await browser.newPage();
-  let downloaded = 0;
-  page.on('response', async (response) => {
-    downloaded += (await response.buffer().catch(() => Buffer.alloc(0))).length;
+  // The bodies arrive after their responses: all are awaited before the sum.
+  const bodies = [];
+  page.on('response', (response) => {
+    bodies.push(response.buffer().then((body) => body.length, () => 0));
   });
   await page.goto(`http://127.0.0.1:${server.address().port}/demo/`);
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  // What the page downloaded to show itself, before the figures below load more.
+  const downloaded = (await Promise.all(bodies)).reduce((sum, length) => sum + length, 0);
   const figures = await page.evaluate(async () => {
     const { open } = await import('../index.js');
     const db = await open();

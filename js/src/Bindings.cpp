@@ -10,7 +10,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,6 +25,7 @@
 
 #include <utf8.h>
 
+#include "TempFiles.h"
 #include "VarnokTooling.h"
 
 namespace {
@@ -50,141 +54,114 @@ val newError(const val& type, const std::string& message) {
     return type.new_(val(message));
 }
 
-// The keys of the tool's JSON form of a record, read once from the form of a
-// record that holds every property, so that the objects built here carry
-// exactly the tool's keys. Building the objects directly, rather than
-// converting the JSON form, keeps a lookup within microseconds.
-struct RecordKeys {
-    // codepoint, character, found, radicalStrokes, totalStrokes, cids, readings, hanYu
-    std::vector<val> top;
-    std::vector<val> sources;         // the radicalStrokes members
-    std::vector<val> radicalStrokes;  // radical, residualStrokes
-    std::vector<val> cid;    // cid, radical, radicalFormStrokes, residualStrokes, glyphStrokes
-    std::vector<val> lists;  // the readings members
-    std::vector<val> hanYu;  // volume, page, position, virtual
-};
-
-std::vector<val> keysOf(const nlohmann::ordered_json& object) {
-    std::vector<val> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        keys.push_back(val(it.key()));
-    }
-    return keys;
-}
-
-const RecordKeys& recordKeys() {
-    static const RecordKeys keys = [] {
-        varnok_tooling::CharacterData full;
-        full.codePoint = 0x4E00;
-        full.found = true;
-        for (auto& values : full.radicalStrokes) {
-            values.push_back({1, 0});
-        }
-        full.totalStrokes = 1;
-        full.cids.push_back({1200, 1, 1, 0, 1});
-        for (auto& readings : full.readings) {
-            readings.push_back("a");
-        }
-        full.hanYu = varnok_tooling::CharacterData::HanYu{1, 1, 1, 0};
-        const nlohmann::ordered_json json = varnok_tooling::toJson(full);
-        RecordKeys k;
-        k.top = keysOf(json);
-        const auto& sources = json.at("radicalStrokes");
-        k.sources = keysOf(sources);
-        k.radicalStrokes = keysOf(sources.front().front());
-        k.cid = keysOf(json.at("cids").front());
-        k.lists = keysOf(json.at("readings"));
-        k.hanYu = keysOf(json.at("hanYu"));
-        return k;
-    }();
-    return keys;
-}
-
 std::string utf8Of(char32_t cp) {
     std::string text;
     utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
     return text;
 }
 
-val numberOrNull(int value) {
-    return value < 0 ? val::null() : val(value);
-}
+// A record as the package's entry takes it (index.js, RecordReader builds
+// the object): writeJson()'s walk as 32-bit tokens, beside the texts one
+// after another in UTF-8. An object is kObject, its number of members and
+// then each member's key and value; an array kArray, its length and its
+// values. A key is the index of one told before, or kNewKey and the
+// length of its text; a text is kText and its length, both in UTF-16 code
+// units. Filled anew for each record, the buffers keep their capacity.
+class RecordTokens final : public varnok_tooling::JsonWriter {
+  public:
+    enum Token : std::int32_t {
+        kObject = -1,
+        kArray = -2,
+        kNull = -3,
+        kFalse = -4,
+        kTrue = -5,
+        kNumber = -6,
+        kText = -7,
+        kNewKey = -8
+    };
 
-val textOf(const std::string& bytes) {
-    // Readings are the file's bytes; a JavaScript string needs UTF-8.
-    return val(utf8::is_valid(bytes.begin(), bytes.end()) ? bytes : utf8::replace_invalid(bytes));
-}
+    std::vector<std::int32_t> tokens;
+    std::string texts;
 
-val radicalStrokesValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
-    val sources = val::object();
-    for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
-        val values = val::array();
-        for (const varnok_tooling::RadicalStrokes& rs : data.radicalStrokes[s]) {
-            val entry = val::object();
-            entry.set(k.radicalStrokes[0], rs.radical);
-            entry.set(k.radicalStrokes[1], rs.residualStrokes);
-            values.call<void>("push", entry);
+    void clear() {
+        tokens.clear();
+        texts.clear();
+    }
+
+    void beginObject() override { open(kObject); }
+    void endObject() override { counts_.pop_back(); }
+    void beginArray() override { open(kArray); }
+    void endArray() override { counts_.pop_back(); }
+
+    void key(const char* name) override {
+        const std::size_t told = keyIndex(name);
+        if (told < keys_.size()) {
+            tokens.push_back(static_cast<std::int32_t>(told));
+            return;
         }
-        sources.set(k.sources[s], values);
+        keys_.push_back(name);
+        tokens.push_back(kNewKey);
+        appendText(name);
     }
-    return sources;
-}
 
-val cidsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
-    val cids = val::array();
-    for (const varnok_tooling::CidGlyph& glyph : data.cids) {
-        val entry = val::object();
-        entry.set(k.cid[0], glyph.cid);
-        entry.set(k.cid[1], numberOrNull(glyph.radical));
-        entry.set(k.cid[2], numberOrNull(glyph.radicalFormStrokes));
-        entry.set(k.cid[3], numberOrNull(glyph.residualStrokes));
-        entry.set(k.cid[4], numberOrNull(glyph.glyphStrokes));
-        cids.call<void>("push", entry);
+    void null() override { value(kNull); }
+    void boolean(bool b) override { value(b ? kTrue : kFalse); }
+    void number(int n) override {
+        value(kNumber);
+        tokens.push_back(n);
     }
-    return cids;
-}
+    void text(const std::string& utf8) override {
+        value(kText);
+        appendText(utf8);
+    }
 
-val readingsValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
-    val lists = val::object();
-    for (std::size_t list = 0; list < data.readings.size(); ++list) {
-        val values = val::array();
-        for (const std::string& reading : data.readings[list]) {
-            values.call<void>("push", textOf(reading));
+  private:
+    // Every value counts towards the container it lies in.
+    void value(Token token) {
+        if (!counts_.empty()) {
+            ++tokens[counts_.back()];
         }
-        lists.set(k.lists[list], values);
+        tokens.push_back(token);
     }
-    return lists;
-}
 
-val hanYuValue(const varnok_tooling::CharacterData& data, const RecordKeys& k) {
-    if (!data.hanYu) {
-        return val::null();
+    void open(Token token) {
+        value(token);
+        counts_.push_back(tokens.size());
+        tokens.push_back(0);
     }
-    val position = val::object();
-    position.set(k.hanYu[0], data.hanYu->volume);
-    position.set(k.hanYu[1], data.hanYu->page);
-    position.set(k.hanYu[2], data.hanYu->position);
-    position.set(k.hanYu[3], data.hanYu->isVirtual);
-    return position;
-}
 
-// The record of a character with data, as the tool's JSON form has it (the
-// entry freezes it: Object.freeze is far cheaper called from JavaScript
-// than through embind). Only code points of the database's blocks
-// have data, and those are all Unicode scalar values.
-val recordValue(const varnok_tooling::CharacterData& data) {
-    const RecordKeys& k = recordKeys();
-    val record = val::object();
-    record.set(k.top[0], val(varnok_tooling::formatCodePoint(data.codePoint)));
-    record.set(k.top[1], val(utf8Of(data.codePoint)));
-    record.set(k.top[2], data.found);
-    record.set(k.top[3], radicalStrokesValue(data, k));
-    record.set(k.top[4], data.totalStrokes ? val(*data.totalStrokes) : val::null());
-    record.set(k.top[5], cidsValue(data, k));
-    record.set(k.top[6], readingsValue(data, k));
-    record.set(k.top[7], hanYuValue(data, k));
-    return record;
-}
+    // The index of a key told before, or keys_.size(). Keys come at fixed
+    // addresses and, record after record, in the same order: the search
+    // starts behind the last key found. The same text at another address
+    // is the same key too.
+    std::size_t keyIndex(const char* name) {
+        if (last_ + 1 < keys_.size() && keys_[last_ + 1] == name) {
+            return ++last_;
+        }
+        const auto at = std::find(keys_.begin(), keys_.end(), name);
+        if (at != keys_.end()) {
+            return last_ = static_cast<std::size_t>(at - keys_.begin());
+        }
+        const auto same = std::find_if(keys_.begin(), keys_.end(), [name](const char* key) {
+            return std::strcmp(key, name) == 0;
+        });
+        return last_ = static_cast<std::size_t>(same - keys_.begin());
+    }
+
+    void appendText(const std::string& utf8) {
+        std::int32_t units = 0;
+        // Texts of the JSON form are valid UTF-8.
+        for (auto it = utf8.begin(); it != utf8.end();) {
+            units += utf8::unchecked::next(it) > 0xFFFF ? 2 : 1;
+        }
+        tokens.push_back(units);
+        texts += utf8;
+    }
+
+    std::vector<std::size_t> counts_;  // where the open containers' counts lie
+    std::vector<const char*> keys_;    // in the order told
+    std::size_t last_ = 0;             // the index of the last key found
+};
 
 // The package's error for a failure of the tooling: a damaged or foreign
 // database, or an argument it refuses. Chosen by the kind, not the text.
@@ -255,10 +232,12 @@ class JsDatabase {
     // opened, or the error to throw. A damaged image leaves this empty.
     val load(const val& bytes, const std::string& name) {
         try {
-            std::vector<unsigned char> image(bytes["length"].as<std::size_t>());
-            val(emscripten::typed_memory_view(image.size(), image.data())).call<void>("set", bytes);
+            // Left uninitialised: the bytes are copied over it at once.
+            const auto size = bytes["length"].as<std::size_t>();
+            const std::unique_ptr<unsigned char[]> image(new unsigned char[size]);
+            val(emscripten::typed_memory_view(size, image.get())).call<void>("set", bytes);
             db_ = std::make_unique<Database>(
-                varnok_tooling::openDatabaseImage(image.data(), image.size(), name));
+                varnok_tooling::openDatabaseImage(image.get(), size, name));
             return val::undefined();
         } catch (const varnok_tooling::ToolingError& e) {
             return errorFor(e);
@@ -268,12 +247,25 @@ class JsDatabase {
         }
     }
 
-    // The record of cp as the tool's JSON object, frozen; undefined when the
-    // database holds nothing for cp.
-    val record(int cp) {
+    // Writes the record of cp as tokens (RecordTokens) and returns their
+    // number: 0 when the database holds nothing for cp. recordLayout()
+    // tells where they lie until the next call.
+    std::size_t writeRecord(int cp) {
+        record_.clear();
         const varnok_tooling::CharacterData data = lookUp(cp);
-        return data.found ? recordValue(data) : val::undefined();
+        if (!data.found) {
+            return 0;
+        }
+        varnok_tooling::writeJson(data, record_);
+        layout_ = {address(record_.tokens.data()), address(record_.texts.data()),
+                   static_cast<std::uint32_t>(record_.texts.size())};
+        return record_.tokens.size();
     }
+
+    // The address of three 32-bit numbers that say where the last record
+    // lies: its tokens, its texts and their length in bytes. Fixed for the
+    // life of the database, so that JavaScript asks once.
+    std::uintptr_t recordLayout() const { return address(layout_.data()); }
 
     bool has(int cp) { return lookUp(cp).found; }
 
@@ -294,13 +286,18 @@ class JsDatabase {
 
     int charForCid(int cid) { return db_->mgr.getUTF32ForCID(static_cast<unsigned int>(cid)); }
 
-    // The code points that satisfy query (an object), as an array of
-    // numbers, or the error to throw.
+    // The code points that satisfy query (an object) as { codePoints,
+    // whyNone }: an array of numbers and the tool's reason when it is empty
+    // because the database holds no value of a field asked for ("" when it
+    // has none to give); or the error to throw.
     val find(const val& query) {
         try {
-            const std::vector<char32_t> found =
-                varnok_tooling::find(*db_, findQuery(query)).codePoints;
-            return val::array(std::vector<double>(found.begin(), found.end()));
+            const varnok_tooling::FindResult found = varnok_tooling::find(*db_, findQuery(query));
+            val result = val::object();
+            result.set("codePoints", val::array(std::vector<double>(found.codePoints.begin(),
+                                                                    found.codePoints.end())));
+            result.set("whyNone", found.whyNone);
+            return result;
         } catch (const varnok_tooling::ToolingError& e) {
             return errorFor(e);
         }
@@ -323,14 +320,18 @@ class JsDatabase {
     // The binary database as the writer makes it, in a new Uint8Array, or
     // the error to throw.
     val toBytes() {
-        // The library writes files only; here the file lies in memory.
-        const std::string path = "/tmp/varnok-to-bytes.bin";
+        // The library writes files only: a temporary one of this database
+        // alone, in emscripten's file system in memory, gone on return.
         std::vector<char> bytes;
-        if (db_->mgr.write(const_cast<char*>(path.c_str()), 1) == 0) {
-            std::ifstream in(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        try {
+            varnok_tooling::TempFile file(".bin");
+            if (db_->mgr.write(file.mutablePath(), 1) == 0) {
+                std::ifstream in(file.path(), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        } catch (const varnok_tooling::ToolingError& e) {
+            return errorFor(e);
         }
-        std::remove(path.c_str());
         if (bytes.empty()) {
             return newError(errorTypes().database, "cannot write the database " + db_->path);
         }
@@ -344,7 +345,14 @@ class JsDatabase {
         return varnok_tooling::lookUpCharacter(db_->mgr, static_cast<char32_t>(cp));
     }
 
+    template <typename T>
+    static std::uint32_t address(const T* p) {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+    }
+
     std::unique_ptr<Database> db_;
+    RecordTokens record_;
+    std::array<std::uint32_t, 3> layout_{};
 };
 
 // The code point that a character or notation ("U+8FBB") names, or the
@@ -407,7 +415,8 @@ EMSCRIPTEN_BINDINGS(varnok) {
     emscripten::class_<JsDatabase>("NativeDatabase")
         .constructor<>()
         .function("load", &JsDatabase::load)
-        .function("record", &JsDatabase::record)
+        .function("writeRecord", &JsDatabase::writeRecord)
+        .function("recordLayout", &JsDatabase::recordLayout)
         .function("has", &JsDatabase::has)
         .function("radical", &JsDatabase::radical)
         .function("strokes", &JsDatabase::strokes)

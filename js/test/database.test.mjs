@@ -98,16 +98,18 @@ test('find gives what a filter over every code point gives', () => {
     assert.deepEqual(db.find({ radical }), byRadical(162), radical);
   }
   const cases = [
-    // query, a code point it finds, or false for one it must not
-    [{ reading: 'tsuji' }, 0x8fbb],
-    [{ reading: 'TSUJI', exactReading: true }, 0x8fbb],
-    [{ reading: 'tsuji', exactReading: true }, false],
-    [{ reading: 'hao' }, 0x597d],
-    [{ reading: 'hao3', readingList: 'kMandarin' }, 0x597d],
+    // query, a code point it finds or false for none, why none ('' when the tool gives no reason)
+    [{ reading: 'tsuji' }, 0x8fbb, ''],
+    [{ reading: 'TSUJI', exactReading: true }, 0x8fbb, ''],
+    [{ reading: 'tsuji', exactReading: true }, false, ''],
+    [{ reading: 'hao' }, 0x597d, ''],
+    [{ reading: 'hao3', readingList: 'kMandarin' }, 0x597d, ''],
+    [{ radical: 1, source: 'kRSKangXi' }, false, 'the database holds no kRSKangXi values'],
   ];
-  for (const [query, cp] of cases) {
+  for (const [query, cp, whyNone] of cases) {
     const found = db.find(query);
     assert.ok(cp === false ? found.length === 0 : found.includes(cp), JSON.stringify(query));
+    assert.equal(found.whyNone, whyNone, JSON.stringify(query));
   }
   assert.deepEqual(db.find({ radical: '水', strokes: 1 }), db.find({ radical: 85, strokes: 1 }));
   assert.ok(db.find({ reading: 'tsuji' }).includes(0x8fbb));
@@ -167,6 +169,13 @@ test('toBytes gives the database back byte for byte', async () => {
   const copy = await Database.fromBytes(bytes);
   assert.equal(copy.size, db.size);
   assert.deepEqual(copy.blocks(), db.blocks());
+  // More databases grow WebAssembly memory, which detaches the views that
+  // records were read through before; records read after stay right.
+  const record = db.get('辻');
+  const more = await Promise.all([1, 2, 3].map(() => Database.fromBytes(bytes)));
+  assert.deepEqual(db.get('辻'), record);
+  assert.deepEqual(more[2].get('辻'), record);
+  more.forEach((each) => each.close());
   copy.close();
   copy.close();
   assert.throws(() => copy.get('辻'), /closed/);

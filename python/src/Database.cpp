@@ -128,6 +128,21 @@ py::list Database::blocks() {
     return out;
 }
 
+py::object Database::find(const FindQuery& query) {
+    const varnok_tooling::FindResult found = varnok_tooling::find(db_, query);
+    py::list codePoints;
+    for (char32_t cp : found.codePoints) {
+        codePoints.append(static_cast<int>(cp));
+    }
+    // The class is the package's own (varnok/__init__.py), a list to every
+    // caller that takes the answer as one.
+    py::object result = py::module_::import("varnok").attr("FindResult")(codePoints);
+    if (!found.whyNone.empty()) {
+        result.attr("why_none") = textOf(found.whyNone);
+    }
+    return result;
+}
+
 void Database::save(const py::object& path, bool listing) {
     varnok_tooling::writeDatabaseFile(db_.mgr, fileSystemPath(path), !listing);
 }

@@ -39,11 +39,11 @@ class Database {
             PyErr_SetObject(PyExc_KeyError, key.ptr());
             throw py::error_already_set();
         }
-        return py::cast(Record{std::move(data)});
+        return newRecord(std::move(data));
     }
     py::object get(py::handle key, py::object fallback) {
         CharacterData data = varnok_tooling::lookUpCharacter(db_.mgr, requireCodePoint(key));
-        return data.found ? py::cast(Record{std::move(data)}) : fallback;
+        return data.found ? newRecord(std::move(data)) : fallback;
     }
     bool contains(py::handle key) {
         // As with a dict, asking for what can be no key is simply false.
@@ -55,9 +55,9 @@ class Database {
     }
     std::size_t size() { return codePoints().size(); }
     const std::vector<int>& codePoints();
-    Record recordAt(std::size_t index) {
-        return Record{
-            varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index]))};
+    py::object recordAt(std::size_t index) {
+        return newRecord(
+            varnok_tooling::lookUpCharacter(db_.mgr, static_cast<char32_t>(codePoints()[index])));
     }
 
     // radical() (wantRadical) or strokes().
@@ -67,10 +67,9 @@ class Database {
     py::object charForCid(long cid);
     py::list readings(py::handle key, py::handle list);
     py::list blocks();
-    std::vector<int> find(const FindQuery& query) {
-        const std::vector<char32_t> found = varnok_tooling::find(db_, query).codePoints;
-        return std::vector<int>(found.begin(), found.end());
-    }
+    // A varnok.FindResult: the code points, and why there are none when the
+    // tooling says why.
+    py::object find(const FindQuery& query);
     void save(const py::object& path, bool listing);
     py::str name() const {
         return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
@@ -92,7 +91,7 @@ class Database {
 class RecordIterator {
   public:
     explicit RecordIterator(Database& db) : db_(db) {}
-    Record next() {
+    py::object next() {
         if (index_ >= db_.size()) {
             throw py::stop_iteration();
         }

@@ -105,9 +105,12 @@ or "any" for any source; kRSUnicode when not given. total_strokes: the
 kTotalStrokes value. reading: a reading as typed, in any of the four lists or
 in reading_list only: "hao" matches hǎo, hāo and hào, "hao3" only hǎo, "lv"
 lü, and "tsuji" TSUJI; with exact_reading=True the reading must be the
-database's exactly. cid: a Japan1 CID of the character. Returns a list of
-int in the order of iteration. ValueError without any condition or with one
-out of its range, as varnok-cli refuses it.)";
+database's exactly. cid: a Japan1 CID of the character. Returns a
+varnok.FindResult: a list of int in the order of iteration, whose why_none
+says why it is empty when the database holds no value at all of a field the
+search reads ("the database holds no kRSKangXi values"), else None.
+ValueError without any condition or with one out of its range, as
+varnok-cli refuses it.)";
 
 constexpr const char* kSave = R"(Writes the database to path.
 

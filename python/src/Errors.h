@@ -19,6 +19,18 @@ void translateToolingErrors(pybind11::module_& module);
 // directly. Call it only within a catch block.
 void raiseCurrentException() noexcept;
 
+// What call() gives, as a new reference for Python's C API; nullptr with the
+// Python exception set when it throws.
+template <typename Call>
+PyObject* answerPython(Call&& call) noexcept {
+    try {
+        return call().release().ptr();
+    } catch (...) {
+        raiseCurrentException();
+        return nullptr;
+    }
+}
+
 }  // namespace varnok_python
 
 #endif  // VARNOK_PYTHON_ERRORS_H

@@ -1,8 +1,8 @@
-// radical(), strokes() and db[key] cost little in the library, so that
-// pybind11's dispatcher (its argument records, the look-up of self's C++
-// type by name) would cost more than the query. They are bound as methods
-// of Python's C API instead, and reach the Database through pybind11's
-// public cast, whose answer is remembered.
+// radical(), strokes(), db[key], get() and `in` cost little in the library,
+// so that pybind11's dispatcher (its argument records, the look-up of self's
+// C++ type by name) would cost more than the query. They are bound as
+// methods of Python's C API instead, and reach the Database through
+// pybind11's public cast, whose answer is remembered.
 #include "FastCalls.h"
 
 #include <algorithm>
@@ -37,32 +37,31 @@ Database& databaseOf(PyObject* self) {
     return *remembered.db;
 }
 
-int keywordSlot(PyObject* name) {
-    static const char* const names[3] = {"key", "source", "n"};
-    for (int i = 0; i < 3; ++i) {
-        if (PyUnicode_CompareWithASCIIString(name, names[i]) == 0) {
-            return i;
-        }
+// The arguments of a fast call by parameter, positional ones first, then the
+// named ones; the others keep their defaults (nullptr for "not given"). Only
+// key, the first, is required.
+template <std::size_t N>
+std::array<PyObject*, N> argumentsOf(const std::array<const char*, N>& names,
+                                     std::array<PyObject*, N> slots, PyObject* const* args,
+                                     Py_ssize_t count, PyObject* keywords) {
+    if (count > static_cast<Py_ssize_t>(N)) {
+        throw py::type_error("takes at most " + std::to_string(N) + " arguments");
     }
-    throw py::type_error("unexpected keyword argument " + py::repr(name).cast<std::string>());
-}
-
-// key, source and n of a fast call: positional, then named. source defaults
-// to None, n to nullptr (0).
-std::array<PyObject*, 3> perCharacterArguments(PyObject* const* args, Py_ssize_t count,
-                                               PyObject* keywords) {
-    if (count > 3) {
-        throw py::type_error("takes at most 3 arguments (key, source, n)");
-    }
-    std::array<PyObject*, 3> slots = {nullptr, Py_None, nullptr};
     std::copy(args, args + count, slots.begin());
     const Py_ssize_t named = keywords == nullptr ? 0 : PyTuple_GET_SIZE(keywords);
     for (Py_ssize_t i = 0; i < named; ++i) {
-        const int slot = keywordSlot(PyTuple_GET_ITEM(keywords, i));
-        if (slot < count) {
-            throw py::type_error("argument given twice");
+        PyObject* name = PyTuple_GET_ITEM(keywords, i);
+        const auto slot = std::find_if(names.begin(), names.end(), [name](const char* known) {
+            return PyUnicode_CompareWithASCIIString(name, known) == 0;
+        });
+        if (slot == names.end()) {
+            throw py::type_error("unexpected keyword argument " +
+                                 py::repr(name).cast<std::string>());
         }
-        slots[static_cast<std::size_t>(slot)] = args[count + i];
+        if (slot - names.begin() < count) {
+            throw py::type_error("argument given twice: " + std::string(*slot));
+        }
+        slots[static_cast<std::size_t>(slot - names.begin())] = args[count + i];
     }
     if (slots[0] == nullptr) {
         throw py::type_error("missing the argument key");
@@ -73,23 +72,28 @@ std::array<PyObject*, 3> perCharacterArguments(PyObject* const* args, Py_ssize_t
 template <bool wantRadical>
 PyObject* perCharacter(PyObject* self, PyObject* const* args, Py_ssize_t count,
                        PyObject* keywords) {
-    try {
-        const std::array<PyObject*, 3> slots = perCharacterArguments(args, count, keywords);
+    return answerPython([&] {
+        const std::array<PyObject*, 3> slots = argumentsOf<3>(
+            {"key", "source", "n"}, {nullptr, Py_None, nullptr}, args, count, keywords);
         const int n = slots[2] == nullptr ? 0 : nthOf(slots[2]);
-        return databaseOf(self).perCharacter(slots[0], slots[1], n, wantRadical).release().ptr();
-    } catch (...) {
-        raiseCurrentException();
-        return nullptr;
-    }
+        return databaseOf(self).perCharacter(slots[0], slots[1], n, wantRadical);
+    });
 }
 
 PyObject* getItem(PyObject* self, PyObject* key) {
-    try {
-        return databaseOf(self).item(key).release().ptr();
-    } catch (...) {
-        raiseCurrentException();
-        return nullptr;
-    }
+    return answerPython([&] { return databaseOf(self).item(key); });
+}
+
+PyObject* get(PyObject* self, PyObject* const* args, Py_ssize_t count, PyObject* keywords) {
+    return answerPython([&] {
+        const std::array<PyObject*, 2> slots =
+            argumentsOf<2>({"key", "default"}, {nullptr, Py_None}, args, count, keywords);
+        return databaseOf(self).get(slots[0], py::reinterpret_borrow<py::object>(slots[1]));
+    });
+}
+
+PyObject* contains(PyObject* self, PyObject* key) {
+    return answerPython([&] { return py::bool_(databaseOf(self).contains(key)); });
 }
 
 // Adds a method made of def to cls. def and its text must live as long as
@@ -104,22 +108,29 @@ const char* withSignature(const char* signature, const char* doc) {
     return (new std::string(std::string(signature) + "\n--\n\n" + doc))->c_str();
 }
 
-template <bool wantRadical>
-PyMethodDef perCharacterMethod(const char* name, const char* doc) {
-    return {name,
-            reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&perCharacter<wantRadical>)),
+// A method of METH_FASTCALL | METH_KEYWORDS: self, the arguments, their
+// count and the names of the named ones.
+using FastCall = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*);
+
+PyMethodDef fastMethod(const char* name, FastCall call, const char* parameters, const char* doc) {
+    return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call)),
             METH_FASTCALL | METH_KEYWORDS,
-            withSignature((std::string(name) + "($self, /, key, source=None, n=0)").c_str(), doc)};
+            withSignature((std::string(name) + parameters).c_str(), doc)};
 }
 
 }  // namespace
 
 void bindFastCalls(py::class_<Database>& cls) {
     static PyMethodDef methods[] = {
-        perCharacterMethod<true>("radical", docs::kRadical),
-        perCharacterMethod<false>("strokes", docs::kStrokes),
+        fastMethod("radical", &perCharacter<true>, "($self, /, key, source=None, n=0)",
+                   docs::kRadical),
+        fastMethod("strokes", &perCharacter<false>, "($self, /, key, source=None, n=0)",
+                   docs::kStrokes),
+        fastMethod("get", &get, "($self, /, key, default=None)", docs::kGet),
         {"__getitem__", &getItem, METH_O,
          withSignature("__getitem__($self, key, /)", docs::kGetItem)},
+        {"__contains__", &contains, METH_O,
+         withSignature("__contains__($self, key, /)", docs::kContains)},
     };
     for (PyMethodDef& def : methods) {
         addMethod(cls, def);

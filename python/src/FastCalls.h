@@ -9,7 +9,7 @@
 
 namespace varnok_python {
 
-// Binds db[key], radical() and strokes() on cls.
+// Binds db[key], get(), key in db, radical() and strokes() on cls.
 void bindFastCalls(pybind11::class_<Database>& cls);
 
 // Called as a Database ends, before its Python object is freed: the fast

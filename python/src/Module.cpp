@@ -39,8 +39,6 @@ void bindDatabase(py::module_& m) {
             "__init__", [](const py::object&, const py::object&) {}, "path"_a = py::none(),
             docs::kInit)
         .def_static("from_bytes", &Database::fromBytes, "data"_a, docs::kFromBytes)
-        .def("get", &Database::get, "key"_a, "default"_a = py::none(), docs::kGet)
-        .def("__contains__", &Database::contains, "key"_a, docs::kContains)
         .def("__len__", &Database::size, docs::kLen)
         .def(
             "__iter__",
@@ -107,6 +105,23 @@ void bindRecordOutput(py::module_& m) {
             },
             "db"_a, "operand"_a, "where"_a)
         .def("close", &RecordOutput::close);
+    // python -m varnok find's listing of a FindResult, with its reason.
+    m.def(
+        "_show_found",
+        [sinkOf](Database& db, const py::list& found, bool json, const py::function& out,
+                 const py::function& message) {
+            varnok_tooling::FindResult result;
+            for (py::handle cp : found) {
+                result.codePoints.push_back(static_cast<char32_t>(cp.cast<long>()));
+            }
+            const py::object whyNone = py::getattr(found, "why_none", py::none());
+            if (!whyNone.is_none()) {
+                result.whyNone = whyNone.cast<std::string>();
+            }
+            varnok_tooling::showFound(db.opened(), result, json,
+                                      varnok_tooling::OutputSink{sinkOf(out), sinkOf(message)});
+        },
+        "db"_a, "found"_a, "json"_a, "out"_a, "message"_a);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <pybind11/stl.h>
 
+#include <new>
+#include <type_traits>
+
 #include "Arguments.h"
+#include "Errors.h"
 
 namespace py = pybind11;
 
@@ -40,7 +44,7 @@ py::object makeTupleType(py::module_& module, const char* name,
     return type;
 }
 
-py::dict radicalStrokes(const CharacterData& data) {
+py::object radicalStrokes(const CharacterData& data) {
     py::dict bySource;
     for (std::size_t source = 0; source < data.radicalStrokes.size(); ++source) {
         py::list values;
@@ -49,14 +53,14 @@ py::dict radicalStrokes(const CharacterData& data) {
         }
         bySource[varnok_tooling::radicalSourceName(static_cast<int>(source))] = values;
     }
-    return bySource;
+    return std::move(bySource);
 }
 
 py::object orNone(int value) {
     return value < 0 ? py::object(py::none()) : py::object(py::int_(value));
 }
 
-py::list cids(const CharacterData& data) {
+py::object cids(const CharacterData& data) {
     py::list glyphs;
     for (const auto& g : data.cids) {
         // The residual strokes may be negative; the glyph's sum is -1 only
@@ -67,10 +71,10 @@ py::list cids(const CharacterData& data) {
             known ? py::object(py::int_(g.residualStrokes)) : py::object(py::none()),
             orNone(g.glyphStrokes)));
     }
-    return glyphs;
+    return std::move(glyphs);
 }
 
-py::dict readings(const CharacterData& data) {
+py::object readings(const CharacterData& data) {
     py::dict lists;
     for (int list = 0; list < 4; ++list) {
         py::list values;
@@ -79,7 +83,7 @@ py::dict readings(const CharacterData& data) {
         }
         lists[varnok_tooling::readingListName(list)] = values;
     }
-    return lists;
+    return std::move(lists);
 }
 
 py::object hanYu(const CharacterData& data) {
@@ -90,37 +94,133 @@ py::object hanYu(const CharacterData& data) {
     return tupleTypes->hanYuPosition(at.volume, at.page, at.position, at.isVirtual);
 }
 
-std::string characterOf(const CharacterData& data) {
-    py::object text =
-        py::reinterpret_steal<py::object>(PyUnicode_FromOrdinal(static_cast<int>(data.codePoint)));
-    return text.cast<std::string>();
+py::object codePoint(const CharacterData& data) {
+    return py::int_(static_cast<int>(data.codePoint));
+}
+
+py::object character(const CharacterData& data) {
+    return py::reinterpret_steal<py::object>(
+        PyUnicode_FromOrdinal(static_cast<int>(data.codePoint)));
+}
+
+py::object totalStrokes(const CharacterData& data) {
+    return data.totalStrokes ? py::object(py::int_(*data.totalStrokes)) : py::object(py::none());
+}
+
+// The records are objects of Python's C API, not of pybind11: a lookup then
+// makes one object, with no look-up of its C++ type and no entry in
+// pybind11's table of instances. The type, made once at import, lives as
+// long as the process.
+struct RecordObject {
+    PyObject_HEAD CharacterData data;
+};
+PyTypeObject* recordType = nullptr;
+
+const CharacterData& dataOf(PyObject* record) {
+    return reinterpret_cast<RecordObject*>(record)->data;
 }
 
 // The JSON form is the record's value: two records are equal when the tool
 // would print the same object for them.
-nlohmann::ordered_json valueOf(const Record& record) {
-    return varnok_tooling::toJson(record.data);
+nlohmann::ordered_json valueOf(PyObject* record) {
+    return varnok_tooling::toJson(dataOf(record));
 }
 
-py::object recordEquals(const Record& record, py::handle other) {
-    if (!py::isinstance<Record>(other)) {
-        return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+PyObject* compareRecords(PyObject* record, PyObject* other, int op) {
+    if (!PyObject_TypeCheck(other, recordType) || (op != Py_EQ && op != Py_NE)) {
+        Py_RETURN_NOTIMPLEMENTED;
     }
-    return py::bool_(valueOf(record) == valueOf(other.cast<const Record&>()));
+    return answerPython(
+        [&] { return py::bool_((valueOf(record) == valueOf(other)) == (op == Py_EQ)); });
 }
 
-std::size_t recordHash(const Record& record) {
-    return std::hash<std::string>{}(valueOf(record).dump());
-}
-
-std::string recordRepr(const Record& record) {
-    const CharacterData& data = record.data;
-    std::string text = "<varnok.Record " + varnok_tooling::formatCodePoint(data.codePoint) + " " +
-                       py::repr(py::str(characterOf(data))).cast<std::string>();
-    if (data.totalStrokes) {
-        text += " total_strokes=" + std::to_string(*data.totalStrokes);
+Py_hash_t hashRecord(PyObject* record) {
+    try {
+        const auto hash = static_cast<Py_hash_t>(std::hash<std::string>{}(valueOf(record).dump()));
+        return hash == -1 ? -2 : hash;  // -1 tells Python of an error
+    } catch (...) {
+        raiseCurrentException();
+        return -1;
     }
-    return text + ">";
+}
+
+PyObject* reprRecord(PyObject* record) {
+    return answerPython([&] {
+        const CharacterData& data = dataOf(record);
+        std::string text = "<varnok.Record " + varnok_tooling::formatCodePoint(data.codePoint) +
+                           " " + py::repr(character(data)).cast<std::string>();
+        if (data.totalStrokes) {
+            text += " total_strokes=" + std::to_string(*data.totalStrokes);
+        }
+        return py::str(text + ">");
+    });
+}
+
+PyObject* toDict(PyObject* record, PyObject*) {
+    return answerPython([&] { return toPython(valueOf(record)); });
+}
+
+PyObject* refuseNew(PyTypeObject*, PyObject*, PyObject*) {
+    PyErr_SetString(PyExc_TypeError, "records come from a Database: db[key], db.get(key)");
+    return nullptr;
+}
+
+void deallocRecord(PyObject* record) {
+    PyTypeObject* type = Py_TYPE(record);
+    reinterpret_cast<RecordObject*>(record)->data.~CharacterData();
+    type->tp_free(record);
+    Py_DECREF(type);  // instances of a heap type hold a reference to it
+}
+
+template <py::object (*Read)(const CharacterData&)>
+PyObject* attribute(PyObject* record, void*) {
+    return answerPython([&] { return Read(dataOf(record)); });
+}
+
+PyGetSetDef recordAttributes[] = {
+    {"code_point", attribute<codePoint>, nullptr, "The code point, an int.", nullptr},
+    {"character", attribute<character>, nullptr, "The character, a str of length 1.", nullptr},
+    {"radical_strokes", attribute<radicalStrokes>, nullptr,
+     "Radical-stroke values per source, kRSUnicode to kRSJapanese: a dict of lists of "
+     "RadicalStroke (a second kRSUnicode value follows the first).",
+     nullptr},
+    {"total_strokes", attribute<totalStrokes>, nullptr, "The kTotalStrokes value, or None.",
+     nullptr},
+    {"cids", attribute<cids>, nullptr,
+     "The Japan1-6 glyphs (kRSZefra_Japan1_6): a list of CidGlyph.", nullptr},
+    {"readings", attribute<readings>, nullptr,
+     "The four reading lists, kHanyuPinlu to kMandarin: a dict of lists of str.", nullptr},
+    {"han_yu", attribute<hanYu>, nullptr, "The HanYuPosition, or None.", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr}};
+
+PyMethodDef recordMethods[] = {
+    {"to_dict", &toDict, METH_NOARGS,
+     "to_dict($self, /)\n--\n\nThe character as varnok-cli query --json gives it, as a dict."},
+    {nullptr, nullptr, 0, nullptr}};
+
+void defineRecordType(py::module_& module) {
+    static const char* const doc =
+        "What the database holds for one character; read-only.\n\n"
+        "The attributes are the fields of varnok-cli's JSON output under Python's names, with "
+        "Python values; to_dict() gives that JSON object itself. Records compare equal, and "
+        "hash alike, when they hold the same values.";
+    static PyType_Slot slots[] = {{Py_tp_doc, const_cast<char*>(doc)},
+                                  {Py_tp_new, reinterpret_cast<void*>(&refuseNew)},
+                                  {Py_tp_dealloc, reinterpret_cast<void*>(&deallocRecord)},
+                                  {Py_tp_richcompare, reinterpret_cast<void*>(&compareRecords)},
+                                  {Py_tp_hash, reinterpret_cast<void*>(&hashRecord)},
+                                  {Py_tp_repr, reinterpret_cast<void*>(&reprRecord)},
+                                  {Py_tp_getset, recordAttributes},
+                                  {Py_tp_methods, recordMethods},
+                                  {0, nullptr}};
+    static PyType_Spec spec = {"varnok.Record", static_cast<int>(sizeof(RecordObject)), 0,
+                               Py_TPFLAGS_DEFAULT, slots};
+    PyObject* type = PyType_FromSpec(&spec);
+    if (type == nullptr) {
+        throw py::error_already_set();
+    }
+    recordType = reinterpret_cast<PyTypeObject*>(type);
+    module.add_object("Record", py::handle(type));
 }
 
 }  // namespace
@@ -161,6 +261,17 @@ py::object toPython(const nlohmann::ordered_json& value) {
     }
 }
 
+py::object newRecord(CharacterData data) {
+    static_assert(std::is_nothrow_move_constructible_v<CharacterData>,
+                  "a record is made whole once its storage is allocated");
+    PyObject* record = recordType->tp_alloc(recordType, 0);
+    if (record == nullptr) {
+        throw py::error_already_set();
+    }
+    new (&reinterpret_cast<RecordObject*>(record)->data) CharacterData(std::move(data));
+    return py::reinterpret_steal<py::object>(record);
+}
+
 py::object blockTuple(int first, int last) {
     return tupleTypes->block(first, last);
 }
@@ -179,46 +290,7 @@ void bindRecord(py::module_& module) {
         makeTupleType(module, "Block", {"first", "last"},
                       "A block of the database: its first and last code point, inclusive.")};
 
-    py::class_<Record> record(module, "Record", py::module_local(),
-                              "What the database holds for one character; read-only.\n\n"
-                              "The attributes are the fields of varnok-cli's JSON output under "
-                              "Python's names, with Python values; to_dict() gives that JSON "
-                              "object itself. Records compare equal, and hash alike, when they "
-                              "hold the same values.");
-    refuseBareInstances(record, "records come from a Database: db[key], db.get(key)");
-    record
-        .def_property_readonly(
-            "code_point", [](const Record& r) { return static_cast<int>(r.data.codePoint); },
-            "The code point, an int.")
-        .def_property_readonly(
-            "character", [](const Record& r) { return characterOf(r.data); },
-            "The character, a str of length 1.")
-        .def_property_readonly(
-            "radical_strokes", [](const Record& r) { return radicalStrokes(r.data); },
-            "Radical-stroke values per source, kRSUnicode to kRSJapanese: a dict of lists of "
-            "RadicalStroke (a second kRSUnicode value follows the first).")
-        .def_property_readonly(
-            "total_strokes",
-            [](const Record& r) {
-                return r.data.totalStrokes ? py::object(py::int_(*r.data.totalStrokes))
-                                           : py::object(py::none());
-            },
-            "The kTotalStrokes value, or None.")
-        .def_property_readonly(
-            "cids", [](const Record& r) { return cids(r.data); },
-            "The Japan1-6 glyphs (kRSZefra_Japan1_6): a list of CidGlyph.")
-        .def_property_readonly(
-            "readings", [](const Record& r) { return readings(r.data); },
-            "The four reading lists, kHanyuPinlu to kMandarin: a dict of lists of str.")
-        .def_property_readonly(
-            "han_yu", [](const Record& r) { return hanYu(r.data); }, "The HanYuPosition, or None.")
-        .def(
-            "to_dict", [](const Record& r) { return toPython(varnok_tooling::toJson(r.data)); },
-            "The character as varnok-cli query --json gives it, as a dict.")
-        .def("__eq__", &recordEquals, py::is_operator())
-        .def("__hash__", &recordHash)
-        .def("__repr__", &recordRepr);
-    record.attr("__module__") = "varnok";
+    defineRecordType(module);
 }
 
 }  // namespace varnok_python

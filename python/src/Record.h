@@ -10,11 +10,10 @@
 
 namespace varnok_python {
 
-// What the database holds for one character that has data. Its attributes
-// are built when read, so that a lookup costs only the gathering.
-struct Record {
-    varnok_tooling::CharacterData data;
-};
+// A new varnok.Record: what the database holds for one character that has
+// data. Its attributes are built when read, so that a lookup costs only the
+// gathering.
+pybind11::object newRecord(varnok_tooling::CharacterData data);
 
 // Makes cls(...) and cls.__new__(cls) raise TypeError saying how instances
 // are obtained: pybind11 would hand the methods of such an instance its

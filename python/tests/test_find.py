@@ -2,6 +2,8 @@
 
 import pytest
 
+import varnok
+
 SOURCES = ["kRSUnicode", "kRSKangXi", "kRSKanWa", "kRSKorean", "kRSJapanese"]
 
 
@@ -83,3 +85,12 @@ def test_find_takes_readings_as_people_type_them(db):
     assert 0x53F7 not in db.find(reading="hao3", reading_list="kMandarin")
     assert 0x8FBB in db.find(reading="tsuji")
     assert db.find(reading="tsuji", exact_reading=True) == []
+
+
+def test_find_says_why_it_found_nothing(db):
+    # The 17.0 database holds no kRSKangXi values at all.
+    found = db.find(radical=85, source="kRSKangXi")
+    assert (found, found.why_none) == ([], "the database holds no kRSKangXi values")
+    for query in (dict(radical=214, strokes=99), dict(radical=85)):
+        found = db.find(**query)
+        assert isinstance(found, varnok.FindResult) and found.why_none is None, query

@@ -25,13 +25,21 @@ def run_module(*args, stdin=None):
         ("a range with gaps, one line each", ["U+4DBE..U+4E01"], 1),
         ("a range in JSON", ["--json", "U+4DBE..U+4E01"], 1),
         ("a bare hexadecimal number, with a hint", ["597D"], 1),
+        ("find", ["find", "--radical", "水", "--strokes", "1"], 0),
+        ("find in JSON", ["--json", "find", "--cid", "3056"], 0),
+        ("find finds nothing", ["find", "--reading", "zzz"], 1),
+        ("find says why it finds nothing", ["find", "--source", "kRSKangXi", "--radical", "85"], 1),
+        ("find without a condition", ["find"], 2),
+        ("find with a radical out of range", ["find", "--radical", "999"], 2),
     ],
 )
 def test_module_prints_what_the_tool_prints(cli, db, description, args, status):
     module = run_module("--db", db.name, *args)
-    tool = run_cli(cli, "--db", db.name, "query", *args)
+    # The module's operands are query's unless find names the command.
+    tool = run_cli(cli, "--db", db.name, *(args if "find" in args else ["query", *args]))
     assert (module.returncode, module.stdout) == (status, tool.stdout), description
-    assert module.stderr.replace("varnok:", "varnok-cli:") == tool.stderr, description
+    stderr = module.stderr.replace("varnok:", "varnok-cli:").replace("python3 -m varnok", "varnok-cli")
+    assert stderr == tool.stderr, description
 
 
 def test_module_reads_standard_input_as_the_tool_does(cli, db):
@@ -53,6 +61,7 @@ def test_module_reads_the_sample_of_the_tool(cli, sample_code_points, db):
         ("a malformed code point", ["U+11FFFF"]),
         ("a malformed code point among good ones", ["辻", "U+12345678", "一"]),
         ("an unknown option", ["--bogus"]),
+        ("a find option that is no int", ["find", "--strokes", "one"]),
     ],
 )
 def test_module_fails_with_status_2(description, args):

@@ -201,9 +201,12 @@ def test_readings(db):
         ("an unknown source", lambda db: db.strokes("辻", "kRSNowhere"), ValueError),
         ("source 6 is no radical-stroke source", lambda db: db.radical("辻", 6), ValueError),
         ("a key that names nothing", lambda db: db.radical("U+110000"), ValueError),
+        ("get: three arguments", lambda db: db.get("辻", None, None), TypeError),
+        ("get: an unknown keyword", lambda db: db.get("辻", fallback=1), TypeError),
+        ("get: no key", lambda db: db.get(default=1), TypeError),
     ],
 )
-def test_radical_and_strokes_refuse_bad_arguments(db, description, call, error):
+def test_lookups_refuse_bad_arguments(db, description, call, error):
     with pytest.raises(error):
         call(db)
 
@@ -217,9 +220,11 @@ def test_radical_and_strokes_refuse_bad_arguments(db, description, call, error):
         ("a glyph beyond the last", lambda db: db.radical("辻", "kRSZefra_Japan1_6", 4), None),
         ("a huge n", lambda db: db.radical("辻", 5, 1 << 70), None),
         ("a character without data", lambda db: db.strokes("A"), None),
+        ("get: a default by keyword", lambda db: db.get(key="A", default=3), 3),
+        ("get: a record by keyword", lambda db: db.get(key=0x8FBB).total_strokes, 5),
     ],
 )
-def test_radical_and_strokes_answers(db, description, call, expected):
+def test_lookup_answers(db, description, call, expected):
     assert call(db) == expected, description
 
 

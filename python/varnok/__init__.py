@@ -14,6 +14,17 @@ import os as _os
 #: The binary database that ships inside the package, which Database() opens.
 DEFAULT_DATABASE = _os.path.join(_os.path.dirname(__file__), "data", "unihan-17.0.bin")
 
+
+class FindResult(list):
+    """What Database.find() gives: the code points found, a list of int in
+    the order of iteration. When it is empty because the database holds no
+    value at all of a field that the search reads, why_none says so, as
+    varnok-cli find says it ("the database holds no kRSKangXi values");
+    otherwise why_none is None."""
+
+    why_none = None
+
+
 from ._varnok import Block, CidGlyph, Database, DatabaseError, HanYuPosition  # noqa: E402
 from ._varnok import LimitError, RadicalStroke, Record  # noqa: E402
 from ._varnok import __version__  # noqa: E402
@@ -24,6 +35,7 @@ __all__ = [
     "DEFAULT_DATABASE",
     "Database",
     "DatabaseError",
+    "FindResult",
     "HanYuPosition",
     "LimitError",
     "RadicalStroke",

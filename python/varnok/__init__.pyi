@@ -1,7 +1,7 @@
 """Type stubs of the varnok package (the native part is varnok._varnok)."""
 
 import os
-from typing import Any, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, TypeVar, Union, overload
+from typing import Any, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, TypeVar, Union, final, overload
 
 __version__: str
 DEFAULT_DATABASE: str
@@ -18,6 +18,11 @@ class DatabaseError(ValueError):
 
 class LimitError(ValueError):
     """A database that the binary format's limits cannot hold."""
+
+class FindResult(List[int]):
+    """What Database.find() gives: a list of code points, with why none were found."""
+
+    why_none: Optional[str]
 
 class RadicalStroke(NamedTuple):
     radical: int
@@ -40,6 +45,7 @@ class Block(NamedTuple):
     first: int
     last: int
 
+@final
 class Record:
     """What the database holds for one character; read-only."""
 
@@ -95,7 +101,7 @@ class Database:
         exact_reading: bool = False,
         reading_list: Optional[Union[str, int]] = None,
         cid: Optional[int] = None,
-    ) -> List[int]: ...
+    ) -> FindResult: ...
     def save(self, path: _Path, listing: bool = False) -> None: ...
     @property
     def name(self) -> str: ...

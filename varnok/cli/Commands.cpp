@@ -121,19 +121,8 @@ int runDump(const CommandLine&, tooling::Database& db) {
 }
 
 int runFind(const CommandLine& line, tooling::Database& db) {
-    tooling::JsonArray json(line.json, standardStreams());
     const tooling::FindResult found = tooling::find(db, line.find);
-    for (char32_t cp : found.codePoints) {
-        if (line.json) {
-            json.add(tooling::toJson(tooling::lookUpCharacter(db.mgr, cp)));
-        } else {
-            writeOut(tooling::codePointLine(cp));
-        }
-    }
-    json.close();
-    if (!found.whyNone.empty()) {
-        reportError("find: " + found.whyNone);
-    }
+    tooling::showFound(db, found, line.json, standardStreams());
     return found.codePoints.empty() ? kExitNoData : kExitSuccess;
 }
 

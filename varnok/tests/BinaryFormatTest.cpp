@@ -10,7 +10,7 @@
 #include "BinaryTestSupport.h"
 
 using namespace norvane_private;
-using varnok_test::BinaryImage;
+using varnok_test::ImageBuilder;
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(BinaryFormat, WalkDecodesTheExampleInEitherByteOrder) {
                                                "record 0: 1 35 2 1 1 0 1 0 1124 1 1 0",
                                                "set 0: 1=ICHI", "hanyu 0: 1 1 1 0"};
     for (bool big : {false, true}) {
-        const std::string bytes = varnok_test::exampleImage(big).bytes();
+        const std::string bytes = varnok_test::exampleImage(big).image();
         Transcript t;
         const WalkEnd end = walk(bytes.data(), bytes.size(), t);
         EXPECT_EQ(end.fault, ImageFault::None);
@@ -124,11 +124,11 @@ TEST(BinaryFormat, WalkDecodesTheExampleInEitherByteOrder) {
 }
 
 TEST(BinaryFormat, WhereAndWhyAnImageStopsBeingReadable) {
-    const std::string example = varnok_test::exampleImage().bytes();  // 67 bytes
+    const std::string example = varnok_test::exampleImage().image();  // 67 bytes
     std::string wrongMagic = example;
     wrongMagic[18] = 'Y';
-    BinaryImage longString;
-    longString.header(1, 4, 1).blockHead(0, 0, 0, 1, 0).u8(0).u8(2).u8(0).u8(0).str("ab");
+    ImageBuilder longString;
+    longString.header(1).blockHead(0, 0, 0, 1, 0).u8(0).u8(2).u8(0).u8(0).str("ab");
     longString.u8(200).raw("xyz");
     struct Case {
         const char* description;
@@ -149,12 +149,12 @@ TEST(BinaryFormat, WhereAndWhyAnImageStopsBeingReadable) {
          53},
         {"inside the reading set's string", example.substr(0, 61), ImageFault::EndsInReadingSet,
          53},
-        {"a string longer than what is left", longString.bytes(), ImageFault::EndsInReadingSet, 40},
+        {"a string longer than what is left", longString.image(), ImageFault::EndsInReadingSet, 40},
         {"inside the dictionary position", example.substr(0, 66),
          ImageFault::EndsInDictionaryPosition, 62},
         {"whole", example, ImageFault::None, 67},
         {"trailing bytes are not read", example + "tail", ImageFault::None, 67},
-        {"more blocks counted than present", BinaryImage().header(1, 4, 2).bytes(),
+        {"more blocks counted than present", ImageBuilder().header(2).image(),
          ImageFault::EndsInBlockHead, 26},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST(BinaryFormat, WhereAndWhyAnImageStopsBeingReadable) {
 }
 
 TEST(BinaryFormat, ReaderStaysAtTheFaultAndNamesIt) {
-    const std::string cut = varnok_test::exampleImage().bytes().substr(0, 45);
+    const std::string cut = varnok_test::exampleImage().image().substr(0, 45);
     ImageReader in(cut.data(), cut.size());
     ImageHeader header;
     ImageBlockHead head;
@@ -186,8 +186,8 @@ TEST(BinaryFormat, ReaderStaysAtTheFaultAndNamesIt) {
 }
 
 TEST(BinaryFormat, DictionaryPositionsInOneStep) {
-    BinaryImage image;
-    image.header(1, 4, 1).blockHead(0, 2, 0, 0, 3);
+    ImageBuilder image;
+    image.header(1).blockHead(0, 2, 0, 0, 3);
     image.u8(1).u16(2).u8(3).u8(0).u8(4).u16(5).u8(6).u8(1).u8(7).u8(8);  // the third cut off
     struct Case {
         const char* description;
@@ -202,7 +202,7 @@ TEST(BinaryFormat, DictionaryPositionsInOneStep) {
         {"three, the last cut off", 3, 2, ImageFault::EndsInDictionaryPosition, 50},
     };
     for (const Case& c : cases) {
-        ImageReader in(image.bytes().data(), image.size());
+        ImageReader in(image.image().data(), image.size());
         ImageHeader header;
         ImageBlockHead head;
         ASSERT_TRUE(in.readHeader(header) && in.readBlockHead(head));

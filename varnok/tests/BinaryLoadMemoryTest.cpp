@@ -12,7 +12,7 @@
 
 namespace {
 
-using varnok_test::BinaryImage;
+using varnok_test::ImageBuilder;
 
 // Bytes allocated while fn runs.
 template <class Fn>
@@ -35,24 +35,24 @@ struct Case {
 std::vector<Case> hostileInputs() {
     std::vector<Case> cases;
     // 40 bytes that claim 65,535 blocks, the first with 65,535 of everything.
-    BinaryImage huge;
-    huge.header(1, 4, 65535).blockHead(0, 65534, 65535, 65535, 65535);
-    cases.push_back({"40 bytes claiming 65,535 full blocks", huge.bytes()});
+    ImageBuilder huge;
+    huge.header(65535).blockHead(0, 65534, 65535, 65535, 65535);
+    cases.push_back({"40 bytes claiming 65,535 full blocks", huge.image()});
 
-    BinaryImage fatRecord = huge;
+    ImageBuilder fatRecord = huge;
     fatRecord.u8(1).u8(0x3F).u8(255).u8(255).u8(1).u8(2);
-    cases.push_back({"a record claiming 255 entries of each kind", fatRecord.bytes()});
+    cases.push_back({"a record claiming 255 entries of each kind", fatRecord.image()});
 
-    BinaryImage manyBlocks;
-    manyBlocks.header(1, 4, 65535);
+    ImageBuilder manyBlocks;
+    manyBlocks.header(65535);
     for (int b = 0; b < 1000; ++b) {
         manyBlocks.blockHead(b, b, 0, 0, 0);
     }
     manyBlocks.blockHead(5000, 5000, 65535, 0, 0);
-    cases.push_back({"1,000 empty blocks of 65,535 claimed", manyBlocks.bytes()});
+    cases.push_back({"1,000 empty blocks of 65,535 claimed", manyBlocks.image()});
 
-    BinaryImage manySets;
-    manySets.header(1, 4, 1).blockHead(0, 0, 0, 65535, 0);
+    ImageBuilder manySets;
+    manySets.header(1).blockHead(0, 0, 0, 65535, 0);
     for (int s = 0; s < 8; ++s) {
         manySets.u8(255).u8(255).u8(255).u8(255);
         for (int i = 0; i < 4 * 255; ++i) {
@@ -60,14 +60,14 @@ std::vector<Case> hostileInputs() {
         }
     }
     manySets.u8(255).u8(255).u8(255).u8(255).u8(255);
-    cases.push_back({"reading sets of 1,020 empty strings, the last cut off", manySets.bytes()});
+    cases.push_back({"reading sets of 1,020 empty strings, the last cut off", manySets.image()});
 
-    BinaryImage longStrings;
-    longStrings.header(1, 4, 1).blockHead(0, 0, 0, 1, 0).u8(255).u8(0).u8(0).u8(0);
+    ImageBuilder longStrings;
+    longStrings.header(1).blockHead(0, 0, 0, 1, 0).u8(255).u8(0).u8(0).u8(0);
     for (int i = 0; i < 40; ++i) {
         longStrings.str(std::string(255, 'x'));
     }
-    cases.push_back({"a reading set of 255 long strings, 40 present", longStrings.bytes()});
+    cases.push_back({"a reading set of 255 long strings, 40 present", longStrings.image()});
     return cases;
 }
 
@@ -113,13 +113,13 @@ TEST(BinaryLoadMemory, CountingSeesTheLoadersAllocations) {
     // A whole database with strings too long for any small-string buffer:
     // the count must at least cover their bytes, or the bounds above prove
     // nothing.
-    BinaryImage image;
-    image.header(1, 4, 1).blockHead(0, 0, 0, 1, 0).u8(100).u8(0).u8(0).u8(0);
+    ImageBuilder image;
+    image.header(1).blockHead(0, 0, 0, 1, 0).u8(100).u8(0).u8(0).u8(0);
     for (int i = 0; i < 100; ++i) {
         image.str(std::string(100, 'x'));
     }
     norvane::VarnokMgr mgr;
-    std::vector<char> buffer(image.bytes().begin(), image.bytes().end());
+    std::vector<char> buffer(image.image().begin(), image.image().end());
     const std::size_t used = allocatedDuring([&] {
         EXPECT_EQ(mgr.readVarnokBinaryBuf(buffer.data(), static_cast<unsigned>(buffer.size())),
                   static_cast<int>(buffer.size()));

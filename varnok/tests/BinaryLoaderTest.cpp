@@ -9,7 +9,7 @@
 #include "BinaryTestSupport.h"
 
 using norvane::VarnokMgr;
-using varnok_test::BinaryImage;
+using varnok_test::ImageBuilder;
 using varnok_test::TempDir;
 
 namespace {
@@ -55,9 +55,9 @@ void expectExampleCharacter(VarnokMgr& mgr) {
 
 // Three blocks: U+3400..U+3401 (CID 1200 for U+3400), U+4E00 and
 // U+20000..U+20001, in either byte order.
-BinaryImage threeBlocks(bool bigEndian = false) {
-    BinaryImage image(bigEndian);
-    image.header(2, 7, 3);
+ImageBuilder threeBlocks(bool bigEndian = false) {
+    ImageBuilder image(bigEndian);
+    image.header(3, 2, 7);
     image.blockHead(0x3400, 0x3401, 2, 0, 0);
     image.u8(5).u8(0x21).u8(1).u8(1).u8(1).u8(4).u16(1200).u8(1).u8(1).u8(4);
     image.u8(6).u8(0x01).u8(1).u8(0).u8(2).u8(4);
@@ -77,7 +77,7 @@ BinaryImage threeBlocks(bool bigEndian = false) {
 }  // namespace
 
 TEST(BinaryLoader, ExampleLoadsFromBufferAndFileAndWritesBackIdentically) {
-    const std::string bytes = varnok_test::exampleImage().bytes();
+    const std::string bytes = varnok_test::exampleImage().image();
     ASSERT_EQ(bytes.size(), 67u);
 
     VarnokMgr fromBuf;
@@ -94,19 +94,19 @@ TEST(BinaryLoader, ExampleLoadsFromBufferAndFileAndWritesBackIdentically) {
 }
 
 TEST(BinaryLoader, BigEndianImageEqualsItsLittleEndianTwin) {
-    const BinaryImage little = threeBlocks();
-    const BinaryImage big = threeBlocks(true);
-    ASSERT_NE(big.bytes(), little.bytes());
+    const ImageBuilder little = threeBlocks();
+    const ImageBuilder big = threeBlocks(true);
+    ASSERT_NE(big.image(), little.image());
 
     for (int viaFile = 0; viaFile < 2; ++viaFile) {
         VarnokMgr mgr;
         if (viaFile) {
-            EXPECT_EQ(loadFile(mgr, big.bytes()), 0);
+            EXPECT_EQ(loadFile(mgr, big.image()), 0);
         } else {
-            EXPECT_EQ(loadBuf(mgr, big.bytes()), static_cast<int>(big.size()));
+            EXPECT_EQ(loadBuf(mgr, big.image()), static_cast<int>(big.size()));
         }
         // The writer always writes little-endian: the twin comes out.
-        EXPECT_EQ(writeToString(mgr, 1), little.bytes()) << "via file: " << viaFile;
+        EXPECT_EQ(writeToString(mgr, 1), little.image()) << "via file: " << viaFile;
         EXPECT_TRUE(mgr.VersionCheck(2, 7));
         EXPECT_EQ(mgr.getUTF32ForCID(1200), 0x3400);
         EXPECT_EQ(mgr.getZefraCID(0x3400, 0), 1200);
@@ -118,24 +118,24 @@ TEST(BinaryLoader, BigEndianImageEqualsItsLittleEndianTwin) {
 }
 
 TEST(BinaryLoader, OnlyBitZeroOfTheFlagNamesTheByteOrder) {
-    BinaryImage flagTwo;
-    flagTwo.header(3, 9, 1, 2).blockHead(0x4E00, 0x4E00, 1, 0, 0).u8(1).u8(0x01).u8(1).u8(0);
+    ImageBuilder flagTwo;
+    flagTwo.header(1, 3, 9, 2).blockHead(0x4E00, 0x4E00, 1, 0, 0).u8(1).u8(0x01).u8(1).u8(0);
     flagTwo.u8(5).u8(2);
     VarnokMgr mgr;
-    EXPECT_EQ(loadBuf(mgr, flagTwo.bytes()), static_cast<int>(flagTwo.size()));
+    EXPECT_EQ(loadBuf(mgr, flagTwo.image()), static_cast<int>(flagTwo.size()));
     EXPECT_TRUE(mgr.VersionCheck(3, 9));
     EXPECT_EQ(mgr.radix(0x4E00, norvane::kRSUnicode, 0), 5);
 
-    BinaryImage flagThree(true);
-    flagThree.header(3, 9, 0, 3);
+    ImageBuilder flagThree(true);
+    flagThree.header(0, 3, 9, 3);
     VarnokMgr big;
-    EXPECT_EQ(loadBuf(big, flagThree.bytes()), 26);
+    EXPECT_EQ(loadBuf(big, flagThree.image()), 26);
     EXPECT_TRUE(big.VersionCheck(3, 9));
 }
 
 TEST(BinaryLoader, BufferResultsForShortAndDamagedInput) {
-    const std::string header = BinaryImage().header(2, 7, 0).bytes();
-    std::string wrongMagic = varnok_test::exampleImage().bytes();
+    const std::string header = ImageBuilder().header(0, 2, 7).image();
+    std::string wrongMagic = varnok_test::exampleImage().image();
     wrongMagic[18] = 'Y';
     struct Case {
         const char* description;
@@ -154,8 +154,8 @@ TEST(BinaryLoader, BufferResultsForShortAndDamagedInput) {
         {"trailing bytes are ignored", header + std::string(10, '\x7F'), 36, true, true},
         {"last magic byte differs", wrongMagic, 0, false, false},
         {"block head cut short",
-         BinaryImage().header(2, 7, 1).raw(std::string("\0\x4E\0", 3)).bytes(), 0, false, true},
-        {"count promises more blocks than there are", BinaryImage().header(2, 7, 2).bytes(), 0,
+         ImageBuilder().header(1, 2, 7).raw(std::string("\0\x4E\0", 3)).image(), 0, false, true},
+        {"count promises more blocks than there are", ImageBuilder().header(2, 2, 7).image(), 0,
          false, true},
     };
     for (const Case& c : cases) {
@@ -168,13 +168,13 @@ TEST(BinaryLoader, BufferResultsForShortAndDamagedInput) {
 }
 
 TEST(BinaryLoader, ShortHeaderChangesNothing) {
-    const std::string example = varnok_test::exampleImage().bytes();
+    const std::string example = varnok_test::exampleImage().image();
     VarnokMgr mgr;
     ASSERT_EQ(loadBuf(mgr, example), 67);
-    BinaryImage other;
-    other.header(9, 9, 0);
+    ImageBuilder other;
+    other.header(0, 9, 9);
     for (std::size_t size : {0u, 18u, 19u, 20u, 25u}) {
-        loadBuf(mgr, other.bytes().substr(0, size));
+        loadBuf(mgr, other.image().substr(0, size));
         EXPECT_TRUE(mgr.VersionCheck(1, 4)) << size;
         EXPECT_EQ(mgr.totalStrokes(0x4E00), 1) << size;
     }
@@ -186,7 +186,7 @@ TEST(BinaryLoader, ShortHeaderChangesNothing) {
 }
 
 TEST(BinaryLoader, FileResultsForShortAndDamagedInput) {
-    const std::string image = threeBlocks().bytes();
+    const std::string image = threeBlocks().image();
     std::string wrongMagic = image;
     wrongMagic[18] = 'Y';
     struct Case {
@@ -223,7 +223,7 @@ TEST(BinaryLoader, FileResultsForShortAndDamagedInput) {
 }
 
 TEST(BinaryLoader, LoadCutInsideTheThirdBlockKeepsTheBlocksBeforeIt) {
-    const std::string image = threeBlocks().bytes();
+    const std::string image = threeBlocks().image();
     // Cut behind the third block's first record.
     const std::size_t cut = image.size() - 20;
     for (int viaFile = 0; viaFile < 2; ++viaFile) {
@@ -256,9 +256,9 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
     const std::vector<std::string> stored = {std::string(63, 'a'),  std::string(64, 'b'),
                                              std::string(200, 'c'), nul,
                                              std::string(255, 'd'), ""};
-    BinaryImage image;
+    ImageBuilder image;
     // Readings answer only where a character record stands as well.
-    image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 1);
+    image.header(1).blockHead(0x4E00, 0x4E01, 2, 2, 1);
     image.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0);
     image.u8(3).u8(0).u8(0).u8(3);
     for (const std::string& s : stored) {
@@ -269,7 +269,7 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
 
     for (int viaFile = 0; viaFile < 2; ++viaFile) {
         VarnokMgr mgr;
-        EXPECT_EQ(viaFile ? loadFile(mgr, image.bytes()) : loadBuf(mgr, image.bytes()),
+        EXPECT_EQ(viaFile ? loadFile(mgr, image.image()) : loadBuf(mgr, image.image()),
                   viaFile ? 0 : static_cast<int>(image.size()));
         EXPECT_EQ(readings(mgr, 0x4E00, norvane::kHanyuPinlu),
                   std::vector<std::string>(stored.begin(), stored.begin() + 3));
@@ -285,35 +285,35 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
 
 TEST(BinaryLoader, BlockCountIsUnsigned) {
     // 560 KB: the file loader reads it through many refills of its window.
-    BinaryImage image;
-    image.header(1, 4, 40000);
+    ImageBuilder image;
+    image.header(40000);
     for (int b = 0; b < 40000; ++b) {
         image.blockHead(b * 2, b * 2, 0, 0, 0);
     }
-    std::string expected = image.bytes();
+    std::string expected = image.image();
     image.u8(0xEE);  // ignored
     VarnokMgr fromBuf;
-    EXPECT_EQ(loadBuf(fromBuf, image.bytes()), static_cast<int>(image.size()));
+    EXPECT_EQ(loadBuf(fromBuf, image.image()), static_cast<int>(image.size()));
     EXPECT_TRUE(fromBuf.IsValid());
     EXPECT_EQ(writeToString(fromBuf, 1), expected);
     VarnokMgr fromFile;
-    EXPECT_EQ(loadFile(fromFile, image.bytes()), 0);
+    EXPECT_EQ(loadFile(fromFile, image.image()), 0);
     EXPECT_EQ(writeToString(fromFile, 1), expected);
 }
 
 TEST(BinaryLoader, CidTableIsRebuiltAsCidsAreReadWithoutClearing) {
-    BinaryImage first;
-    first.header(1, 4, 1).blockHead(0x4E00, 0x4E00, 1, 0, 0);
+    ImageBuilder first;
+    first.header(1).blockHead(0x4E00, 0x4E00, 1, 0, 0);
     first.u8(0).u8(0x20).u8(0).u8(2).u16(656).u8(1).u8(1).u8(0).u16(2000).u8(1).u8(1).u8(0);
-    BinaryImage second;
-    second.header(1, 4, 1).blockHead(0x5000, 0x5000, 1, 0, 0);
+    ImageBuilder second;
+    second.header(1).blockHead(0x5000, 0x5000, 1, 0, 0);
     second.u8(0).u8(0x20).u8(0).u8(1).u16(3000).u8(1).u8(1).u8(0);
 
     VarnokMgr mgr;
-    ASSERT_EQ(loadBuf(mgr, first.bytes()), static_cast<int>(first.size()));
+    ASSERT_EQ(loadBuf(mgr, first.image()), static_cast<int>(first.size()));
     EXPECT_EQ(mgr.getUTF32ForCID(656), 0x4E00);
     EXPECT_EQ(mgr.getUTF32ForCID(1124), 0x4E00);
-    ASSERT_EQ(loadFile(mgr, second.bytes()), 0);
+    ASSERT_EQ(loadFile(mgr, second.image()), 0);
     EXPECT_EQ(mgr.getUTF32ForCID(3000), 0x5000);
     // The first load's slots stay, though its blocks are gone.
     EXPECT_EQ(mgr.getUTF32ForCID(2000), 0x4E00);
@@ -329,9 +329,9 @@ TEST(BinaryLoader, LoadAfterImportReplacesBlocksButKeepsCidSlots) {
     ASSERT_GT(cidOfIchi, 0);
     ASSERT_EQ(mgr.getUTF32ForCID(static_cast<unsigned>(cidOfIchi)), 0x4E00);
 
-    BinaryImage image;
-    image.header(1, 4, 1).blockHead(0x5000, 0x5000, 1, 0, 0).u8(3).u8(0).u8(0).u8(0);
-    ASSERT_EQ(loadBuf(mgr, image.bytes()), static_cast<int>(image.size()));
+    ImageBuilder image;
+    image.header(1).blockHead(0x5000, 0x5000, 1, 0, 0).u8(3).u8(0).u8(0).u8(0);
+    ASSERT_EQ(loadBuf(mgr, image.image()), static_cast<int>(image.size()));
     EXPECT_EQ(mgr.totalStrokes(0x4E00), -1);
     EXPECT_EQ(mgr.totalStrokes(0x5000), 3);
     EXPECT_EQ(mgr.getUTF32ForCID(static_cast<unsigned>(cidOfIchi)), 0x4E00);
@@ -340,7 +340,7 @@ TEST(BinaryLoader, LoadAfterImportReplacesBlocksButKeepsCidSlots) {
 TEST(BinaryLoader, LoadThroughOneHandleIsSeenThroughItsCopies) {
     VarnokMgr first;
     VarnokMgr copy(first);
-    EXPECT_EQ(loadBuf(copy, varnok_test::exampleImage().bytes()), 67);
+    EXPECT_EQ(loadBuf(copy, varnok_test::exampleImage().image()), 67);
     EXPECT_TRUE(first.IsValid());
     expectExampleCharacter(first);
 }
@@ -350,7 +350,7 @@ TEST(BinaryLoader, LoadLeavesTheSourcePreferenceAlone) {
     const auto skip = static_cast<norvane::varnokPropT>(-1);
     norvane::varnokPropT onlyUnicode[6] = {skip, skip, skip, skip, skip, norvane::kRSUnicode};
     mgr.setRadixStrokeSourcePref(onlyUnicode);
-    ASSERT_EQ(loadBuf(mgr, varnok_test::exampleImage().bytes()), 67);
+    ASSERT_EQ(loadBuf(mgr, varnok_test::exampleImage().image()), 67);
     // kRSUnicode gives residual strokes 0; kRSZefra_Japan1_6, first by
     // default, would give the radical form's 1.
     EXPECT_EQ(mgr.stroke(0x4E00, 0), 0);
@@ -366,8 +366,8 @@ TEST(BinaryLoader, EntriesAtTheFormatsLimitsLoadAndWriteBackInEitherByteOrder) {
     };
     const Case cases[] = {{"little-endian", false}, {"big-endian", true}};
     for (const Case& c : cases) {
-        BinaryImage image(c.bigEndian);
-        image.header(1, 4, 1).blockHead(0x4E00, 0x4E01, 2, 2, 2);
+        ImageBuilder image(c.bigEndian);
+        image.header(1).blockHead(0x4E00, 0x4E01, 2, 2, 2);
         image.u8(9).u8(0x21).u8(255).u8(255);
         for (int k = 0; k < 255; ++k) {
             image.u8(static_cast<std::uint8_t>(k)).u8(1);
@@ -387,7 +387,7 @@ TEST(BinaryLoader, EntriesAtTheFormatsLimitsLoadAndWriteBackInEitherByteOrder) {
         for (int viaFile = 0; viaFile < 2; ++viaFile) {
             SCOPED_TRACE(std::string(c.description) + (viaFile ? ", file" : ", buffer"));
             VarnokMgr mgr;
-            EXPECT_EQ(viaFile ? loadFile(mgr, image.bytes()) : loadBuf(mgr, image.bytes()),
+            EXPECT_EQ(viaFile ? loadFile(mgr, image.image()) : loadBuf(mgr, image.image()),
                       viaFile ? 0 : static_cast<int>(image.size()));
             EXPECT_EQ(mgr.getNumVals(0x4E00, norvane::kRSZefra_Japan1_6), 255);
             EXPECT_EQ(mgr.getZefraCID(0x4E00, 254), 1124 + 254);
@@ -412,7 +412,7 @@ TEST(BinaryLoader, EntriesAtTheFormatsLimitsLoadAndWriteBackInEitherByteOrder) {
             EXPECT_EQ(readings(again, 0x4E00, norvane::kJapaneseOn),
                       std::vector<std::string>{"ab"});
             if (!c.bigEndian) {
-                std::string cut = image.bytes();
+                std::string cut = image.image();
                 cut.replace(cut.find(std::string("ab\0cd", 5)) - 1, 6, std::string("\2ab", 3));
                 EXPECT_TRUE(bytes == cut);
             }

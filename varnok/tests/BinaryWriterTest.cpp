@@ -58,9 +58,9 @@ TEST(BinaryWriter, EmptyDatabaseIsTheBareHeader) {
 TEST(BinaryWriter, OneCharacterExampleByteForByte) {
     VarnokData data;
     buildExample(data);
-    EXPECT_EQ(writeToString(data, 1), varnok_test::exampleImage().bytes());
+    EXPECT_EQ(writeToString(data, 1), varnok_test::exampleImage().image());
     // Any non-zero form selects the binary file.
-    EXPECT_EQ(writeToString(data, 7), varnok_test::exampleImage().bytes());
+    EXPECT_EQ(writeToString(data, 7), varnok_test::exampleImage().image());
 }
 
 TEST(BinaryWriter, OneCharacterExampleListing) {
@@ -154,12 +154,12 @@ TEST(BinaryWriter, ListsOfDifferentLengthsKeepTheirOwnCounts) {
                               .readingSet({{}, {}, {}, {"a", ""}})
                               .build());
 
-    varnok_test::BinaryImage expected;
-    expected.header(1, 4, 1).blockHead(0x41, 0x43, 2, 1, 0);
+    varnok_test::ImageBuilder expected;
+    expected.header(1).blockHead(0x41, 0x43, 2, 1, 0);
     expected.u8(0).u8(0x81).u8(2).u8(0).u8(1).u8(0).u8(2).u8(3);
     expected.u8(0).u8(0).u8(0).u8(0);
     expected.u8(0).u8(0).u8(0).u8(2).str("a").str("");
-    EXPECT_EQ(writeToString(data, 1), expected.bytes());
+    EXPECT_EQ(writeToString(data, 1), expected.image());
 }
 
 TEST(BinaryWriter, VersionAndSignedCodePointsAreStoredAsTheirBits) {
@@ -167,9 +167,9 @@ TEST(BinaryWriter, VersionAndSignedCodePointsAreStoredAsTheirBits) {
     data.versionFirst = 0xFFFF;
     data.versionSecond = 7;
     data.blocks.push_back(BlockBuilder(-2, 0x7FFFFFFF).build());
-    varnok_test::BinaryImage expected;
-    expected.header(0xFFFF, 7, 1).blockHead(-2, 0x7FFFFFFF, 0, 0, 0);
-    EXPECT_EQ(writeToString(data, 1), expected.bytes());
+    varnok_test::ImageBuilder expected;
+    expected.header(1, 0xFFFF, 7).blockHead(static_cast<std::uint32_t>(-2), 0x7FFFFFFF, 0, 0, 0);
+    EXPECT_EQ(writeToString(data, 1), expected.image());
 }
 
 TEST(BinaryWriter, UnopenablePathFailsInBothForms) {

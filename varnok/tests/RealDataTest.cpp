@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 #include <varnok/VarnokMgr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,6 +145,19 @@ struct Expected {
     std::array<int, 4> hanYu{0, 0, 0, 0};
 };
 
+// "kRS", letters, "_Japan1_6": the Japan1-6 field under any prefix.
+bool isJapanField(const std::string& field) {
+    const std::string head = "kRS";
+    const std::string tail = "_Japan1_6";
+    if (field.size() <= head.size() + tail.size() || field.rfind(head, 0) != 0 ||
+        field.compare(field.size() - tail.size(), tail.size(), tail) != 0) {
+        return false;
+    }
+    const auto letters = field.substr(head.size(), field.size() - head.size() - tail.size());
+    return std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 std::pair<int, int> radicalStroke(std::string value) {
     std::string digits;
     for (char c : value) {
@@ -162,7 +175,6 @@ TEST_P(RealData, AgreesWithAnIndependentReadingOfTheFile) {
         {"kRSUnicode", 0},  {"kRSKangXi", 1},     {"kRSKanWa", 2},    {"kRSKorean", 3},
         {"kRSJapanese", 4}, {"kTotalStrokes", 6}, {"kHanyuPinlu", 7}, {"kJapaneseKun", 8},
         {"kJapaneseOn", 9}, {"kMandarin", 10},    {"kHanYu", 11}};
-    const std::regex japanField("kRS[A-Za-z]+_Japan1_6");
     std::map<int, Expected> sample;
     std::set<int> recorded;
     std::map<unsigned, int> cidTable;
@@ -177,7 +189,7 @@ TEST_P(RealData, AgreesWithAnIndependentReadingOfTheFile) {
         const int cp = std::stoi(parts[0].substr(2), nullptr, 16);
         const std::string& field = parts[1];
         // Unicode's own files give the Japan1-6 field another prefix.
-        const bool zefra = std::regex_match(field, japanField);
+        const bool zefra = isJapanField(field);
         const auto known = fields.find(field);
         if (!zefra && known == fields.end()) {
             continue;

@@ -27,11 +27,29 @@ ImageBuilder& ImageBuilder::bytes(const std::vector<std::uint8_t>& raw) {
     return *this;
 }
 
+ImageBuilder& ImageBuilder::raw(const std::string& bytes) {
+    image_ += bytes;
+    return *this;
+}
+
+ImageBuilder& ImageBuilder::str(const std::string& text) {
+    return u8(static_cast<std::uint8_t>(text.size())).raw(text);
+}
+
+ImageBuilder& ImageBuilder::u8(std::uint8_t value) {
+    image_ += static_cast<char>(value);
+    return *this;
+}
+
 ImageBuilder& ImageBuilder::header(std::uint16_t blocks, std::uint16_t first,
                                    std::uint16_t second) {
+    return header(blocks, first, second, bigEndian_ ? 1 : 0);
+}
+
+ImageBuilder& ImageBuilder::header(std::uint16_t blocks, std::uint16_t first, std::uint16_t second,
+                                   std::uint8_t flag) {
     image_ += "zefra varnok binary";
-    image_ += static_cast<char>(bigEndian_ ? 1 : 0);
-    return u16(first).u16(second).u16(blocks);
+    return u8(flag).u16(first).u16(second).u16(blocks);
 }
 
 ImageBuilder& ImageBuilder::blockHead(std::uint32_t first, std::uint32_t last,

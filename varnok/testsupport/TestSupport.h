@@ -30,12 +30,16 @@ struct DescriptionName {
     }
 };
 
-// Builds a binary database image field by field, little-endian unless told.
+// Builds a binary database image field by field. Numbers of 16 and 32 bits
+// go in the byte order chosen at construction; header() writes the flag that
+// names it, unless given another.
 class ImageBuilder {
   public:
     explicit ImageBuilder(bool bigEndian = false);
     // The header: magic, flag, version pair and block count.
     ImageBuilder& header(std::uint16_t blocks, std::uint16_t first = 1, std::uint16_t second = 4);
+    ImageBuilder& header(std::uint16_t blocks, std::uint16_t first, std::uint16_t second,
+                         std::uint8_t flag);
     ImageBuilder& blockHead(std::uint32_t first, std::uint32_t last, std::uint16_t records,
                             std::uint16_t readingSets, std::uint16_t positions);
     // A record with only a kRSUnicode value.
@@ -49,9 +53,14 @@ class ImageBuilder {
     // A whole block of n consecutive code points from first.
     ImageBuilder& block(std::uint32_t first, std::uint16_t n);
     ImageBuilder& bytes(const std::vector<std::uint8_t>& raw);
+    ImageBuilder& raw(const std::string& bytes);
+    // A string as stored: its length byte, then its bytes.
+    ImageBuilder& str(const std::string& text);
+    ImageBuilder& u8(std::uint8_t value);
     ImageBuilder& u16(std::uint32_t value);
     ImageBuilder& u32(std::uint32_t value);
     const std::string& image() const { return image_; }
+    std::size_t size() const { return image_.size(); }
 
   private:
     std::string image_;

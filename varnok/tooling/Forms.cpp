@@ -106,33 +106,132 @@ std::string hanYuText(const CharacterData::HanYu& hanYu) {
     return value;
 }
 
-Json orNull(int value) {
-    return value < 0 ? Json(nullptr) : Json(value);
+void numberOrNull(JsonWriter& out, const char* key, int value) {
+    out.key(key);
+    if (value < 0) {
+        out.null();
+    } else {
+        out.number(value);
+    }
 }
 
-Json characterJson(char32_t cp) {
+void characterValue(JsonWriter& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return nullptr;
+        out.null();
+        return;
     }
     std::string text;
     utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
-    return text;
+    out.text(text);
 }
 
-Json cidsJson(const std::vector<CidGlyph>& glyphs) {
-    Json cids = Json::array();
+void radicalStrokesValue(JsonWriter& out, const CharacterData& data) {
+    out.beginObject();
+    for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
+        out.key(kPropertyNames[s]);
+        out.beginArray();
+        for (const RadicalStrokes& rs : data.radicalStrokes[s]) {
+            out.beginObject();
+            out.key("radical");
+            out.number(rs.radical);
+            out.key("residualStrokes");
+            out.number(rs.residualStrokes);
+            out.endObject();
+        }
+        out.endArray();
+    }
+    out.endObject();
+}
+
+void cidsValue(JsonWriter& out, const std::vector<CidGlyph>& glyphs) {
+    out.beginArray();
     for (const CidGlyph& glyph : glyphs) {
+        out.beginObject();
+        out.key("cid");
+        out.number(glyph.cid);
+        numberOrNull(out, "radical", glyph.radical);
+        numberOrNull(out, "radicalFormStrokes", glyph.radicalFormStrokes);
         // The residual strokes may be negative; the glyph's other values
         // are -1 only where the library has none.
-        const bool known = glyph.glyphStrokes >= 0;
-        cids.push_back({{"cid", glyph.cid},
-                        {"radical", orNull(glyph.radical)},
-                        {"radicalFormStrokes", orNull(glyph.radicalFormStrokes)},
-                        {"residualStrokes", known ? Json(glyph.residualStrokes) : Json(nullptr)},
-                        {"glyphStrokes", orNull(glyph.glyphStrokes)}});
+        out.key("residualStrokes");
+        if (glyph.glyphStrokes >= 0) {
+            out.number(glyph.residualStrokes);
+        } else {
+            out.null();
+        }
+        numberOrNull(out, "glyphStrokes", glyph.glyphStrokes);
+        out.endObject();
     }
-    return cids;
+    out.endArray();
 }
+
+void readingsValue(JsonWriter& out, const CharacterData& data) {
+    out.beginObject();
+    for (std::size_t list = 0; list < data.readings.size(); ++list) {
+        out.key(readingListName(static_cast<int>(list)));
+        out.beginArray();
+        for (const std::string& reading : data.readings[list]) {
+            // Readings are the file's bytes; JSON needs UTF-8.
+            out.text(shownSafely(reading));
+        }
+        out.endArray();
+    }
+    out.endObject();
+}
+
+void hanYuValue(JsonWriter& out, const std::optional<CharacterData::HanYu>& hanYu) {
+    if (!hanYu) {
+        out.null();
+        return;
+    }
+    out.beginObject();
+    const std::pair<const char*, int> members[] = {{"volume", hanYu->volume},
+                                                   {"page", hanYu->page},
+                                                   {"position", hanYu->position},
+                                                   {"virtual", hanYu->isVirtual}};
+    for (const auto& [key, value] : members) {
+        out.key(key);
+        out.number(value);
+    }
+    out.endObject();
+}
+
+// Builds the document that writeJson() describes. A pointer to an open
+// container stays valid while it is open: its parent grows only after it
+// is closed.
+class DocumentWriter : public JsonWriter {
+  public:
+    Json document;
+
+    void beginObject() override { open(Json::object()); }
+    void endObject() override { open_.pop_back(); }
+    void beginArray() override { open(Json::array()); }
+    void endArray() override { open_.pop_back(); }
+    void key(const char* name) override { key_ = name; }
+    void null() override { add(nullptr); }
+    void boolean(bool value) override { add(value); }
+    void number(int value) override { add(value); }
+    void text(const std::string& utf8) override { add(utf8); }
+
+  private:
+    Json& add(Json value) {
+        if (open_.empty()) {
+            document = std::move(value);
+            return document;
+        }
+        Json& container = *open_.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return container.back();
+        }
+        return container[key_] = std::move(value);
+    }
+
+    void open(Json container) { open_.push_back(&add(std::move(container))); }
+
+    std::vector<Json*> open_;
+    const char* key_ = "";
+};
 
 std::string cellOf(const RadicalStrokes& rs) {
     return std::to_string(rs.radical) + "." + std::to_string(rs.residualStrokes);
@@ -181,42 +280,35 @@ std::string readableForm(const CharacterData& data) {
     return out;
 }
 
-Json toJson(const CharacterData& data) {
-    Json out;
-    out["codepoint"] = formatCodePoint(data.codePoint);
-    out["character"] = characterJson(data.codePoint);
-    out["found"] = data.found;
-    Json sources = Json::object();
-    for (std::size_t s = 0; s < data.radicalStrokes.size(); ++s) {
-        Json values = Json::array();
-        for (const RadicalStrokes& rs : data.radicalStrokes[s]) {
-            values.push_back({{"radical", rs.radical}, {"residualStrokes", rs.residualStrokes}});
-        }
-        sources[kPropertyNames[s]] = values;
-    }
-    out["radicalStrokes"] = sources;
-    out["totalStrokes"] = data.totalStrokes ? Json(*data.totalStrokes) : Json(nullptr);
-    out["cids"] = cidsJson(data.cids);
-    Json readings = Json::object();
-    for (std::size_t list = 0; list < data.readings.size(); ++list) {
-        Json values = Json::array();
-        for (const std::string& reading : data.readings[list]) {
-            // Readings are the file's bytes; JSON needs UTF-8, and escapes
-            // the rest itself.
-            values.push_back(shownSafely(reading));
-        }
-        readings[readingListName(static_cast<int>(list))] = values;
-    }
-    out["readings"] = readings;
-    if (data.hanYu) {
-        out["hanYu"] = {{"volume", data.hanYu->volume},
-                        {"page", data.hanYu->page},
-                        {"position", data.hanYu->position},
-                        {"virtual", data.hanYu->isVirtual}};
+void writeJson(const CharacterData& data, JsonWriter& out) {
+    out.beginObject();
+    out.key("codepoint");
+    out.text(formatCodePoint(data.codePoint));
+    out.key("character");
+    characterValue(out, data.codePoint);
+    out.key("found");
+    out.boolean(data.found);
+    out.key("radicalStrokes");
+    radicalStrokesValue(out, data);
+    out.key("totalStrokes");
+    if (data.totalStrokes) {
+        out.number(*data.totalStrokes);
     } else {
-        out["hanYu"] = nullptr;
+        out.null();
     }
-    return out;
+    out.key("cids");
+    cidsValue(out, data.cids);
+    out.key("readings");
+    readingsValue(out, data);
+    out.key("hanYu");
+    hanYuValue(out, data.hanYu);
+    out.endObject();
+}
+
+Json toJson(const CharacterData& data) {
+    DocumentWriter writer;
+    writeJson(data, writer);
+    return std::move(writer.document);
 }
 
 std::string csvHeader() {

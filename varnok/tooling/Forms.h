@@ -19,6 +19,30 @@ namespace varnok_tooling {
 // with a newline. A character without data shows "  no data".
 std::string readableForm(const CharacterData& data);
 
+// The JSON form of a record, walked: the values of the record's object,
+// told one by one in order, so that a front end builds its own form of a
+// record (a JavaScript object) from the same one description without a
+// JSON document in between. An object's members come as key() and then
+// their value; arrays and objects are told as begun and ended.
+class JsonWriter {
+  public:
+    virtual ~JsonWriter() = default;
+    virtual void beginObject() = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    // name lives as long as the program: the same key comes at the same
+    // address from record to record.
+    virtual void key(const char* name) = 0;
+    virtual void null() = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void number(int value) = 0;
+    virtual void text(const std::string& utf8) = 0;  // always valid UTF-8
+};
+
+// Tells out the record as toJson() builds it.
+void writeJson(const CharacterData& data, JsonWriter& out);
+
 // The record as the object of `query --json` and `export`: codepoint
 // ("U+4E00"), character (null for a surrogate or beyond U+10FFFF), found,
 // radicalStrokes (an array per source name), totalStrokes, cids, readings

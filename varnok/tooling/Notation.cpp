@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -134,9 +135,18 @@ std::optional<std::string> notationHint(const std::string& text) {
 }
 
 std::string formatCodePoint(char32_t cp) {
+    // "U+%04lX" by hand: every record shown begins with it, and the printf
+    // family costs more than the rest of a record in WebAssembly.
+    static const char kDigits[] = "0123456789ABCDEF";
     char text[16];
-    std::snprintf(text, sizeof text, "U+%04lX", static_cast<unsigned long>(cp));
-    return text;
+    char* end = text + sizeof text;
+    char* p = end;
+    for (std::uint32_t rest = cp; rest != 0 || end - p < 4; rest >>= 4) {
+        *--p = kDigits[rest & 0xF];
+    }
+    *--p = '+';
+    *--p = 'U';
+    return std::string(p, end);
 }
 
 std::string printableForm(char32_t cp) {

@@ -98,4 +98,19 @@ bool showOperand(Database& db, const std::string& operand, const std::string& wh
     return allFound;
 }
 
+void showFound(Database& db, const FindResult& found, bool json, const OutputSink& sink) {
+    JsonArray array(json, sink);
+    for (char32_t cp : found.codePoints) {
+        if (json) {
+            array.add(toJson(lookUpCharacter(db.mgr, cp)));
+        } else {
+            sink.out(codePointLine(cp));
+        }
+    }
+    array.close();
+    if (!found.whyNone.empty()) {
+        sink.message("find: " + found.whyNone);
+    }
+}
+
 }  // namespace varnok_tooling

@@ -10,6 +10,7 @@
 
 #include "CharacterData.h"
 #include "Database.h"
+#include "Find.h"
 #include "Notation.h"
 
 namespace varnok_tooling {
@@ -69,6 +70,12 @@ bool showRange(Database& db, CodePointRange range, RecordOutput& out);
 // malformed operand, before anything is shown.
 bool showOperand(Database& db, const std::string& operand, const std::string& where,
                  RecordOutput& out);
+
+// Lists what find gave: a line of code point and character each, or with
+// json their records in one array; then, when nothing was found because the
+// database holds no value of a field the search reads, the reason as a
+// message ("find: the database holds no kRSKangXi values").
+void showFound(Database& db, const FindResult& found, bool json, const OutputSink& sink);
 
 }  // namespace varnok_tooling
 

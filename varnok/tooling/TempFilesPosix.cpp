@@ -1,6 +1,8 @@
 // Temporary files and the safe writer on POSIX systems. Where the system
 // has memfd_create (Linux, whose <sys/mman.h> then defines MFD_CLOEXEC), a
-// temporary file is an anonymous file in memory.
+// temporary file is an anonymous file in memory. Emscripten's headers
+// define MFD_CLOEXEC without a memfd_create behind it; there every file
+// lies in memory anyway.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,7 +24,7 @@ namespace {
 
 // An anonymous file and the path that reaches it, or -1.
 int openAnonymous(std::string& path) {
-#if defined(MFD_CLOEXEC)
+#if defined(MFD_CLOEXEC) && !defined(__EMSCRIPTEN__)
     const int fd = memfd_create("varnok", MFD_CLOEXEC);
     if (fd < 0) {
         return -1;

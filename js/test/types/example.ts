@@ -13,8 +13,9 @@ if (record !== undefined) {
 }
 const strokes: number | undefined = db.strokes(0x8fbb, { source: 'kRSUnicode' });
 const found: number[] = db.find({ radical: 162, strokes: 2, source: 'any', reading: 'tsuji' });
+const whyNone: string = db.find({ radical: 1, source: 'kRSKangXi' }).whyNone;
 for (const cp of db.codePoints()) {
-  console.log(String.fromCodePoint(cp), strokes, found.length);
+  console.log(String.fromCodePoint(cp), strokes, found.length, whyNone);
   break;
 }
 try {

@@ -72,6 +72,8 @@ TEST(Notation, OneCodePointCidsAndHints) {
     }
     EXPECT_EQ(tooling::formatCodePoint(0x41), "U+0041");
     EXPECT_EQ(tooling::formatCodePoint(0x20000), "U+20000");
+    EXPECT_EQ(tooling::formatCodePoint(0), "U+0000");
+    EXPECT_EQ(tooling::formatCodePoint(0xFFFFFFFF), "U+FFFFFFFF");
     EXPECT_EQ(tooling::printableForm(0x0A), "");
     EXPECT_EQ(tooling::printableForm(0xD800), "");
 }
