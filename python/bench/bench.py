@@ -6,10 +6,12 @@ data. A measurement, not a test; run it with the module importable:
 
 UNIHAN_15_TEXT defaults to build/data/unihan-15.0-merged.txt (the test run
 unpacks it), else ../shared/data/unihan-15.0-merged.txt.xz is read directly.
-Figures: the best of several runs, to see past other work on the machine;
-per-call times over every code point of the database, visited in a random
-order, each result dropped as it comes (as a program would). sqlite3 runs
-with its default settings.
+Figures: the best of several runs of the process's CPU time (user and
+system), to see past other work on the shared machine, which stretches the
+time on the clock but hardly the time spent computing; per-call times over
+every code point of the database, visited in a random order, each result
+dropped as it comes (as a program would). sqlite3 runs with its default
+settings.
 """
 
 import gc
@@ -33,9 +35,9 @@ def best_time(work, runs=7):
     times = []
     for _ in range(runs):
         gc.collect()
-        start = time.perf_counter()
+        start = time.process_time()
         work()
-        times.append(time.perf_counter() - start)
+        times.append(time.process_time() - start)
     return min(times)
 
 
@@ -115,9 +117,9 @@ def main():
     keys = list(db)
     random.Random(1).shuffle(keys)
 
-    parse_start = time.perf_counter()
+    parse_start = time.process_time()
     chars = parse_to_dict(text)
-    parse_time = time.perf_counter() - parse_start
+    parse_time = time.process_time() - parse_start
     dict_keys = list(chars)
     random.Random(1).shuffle(dict_keys)
 

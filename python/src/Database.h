@@ -27,6 +27,7 @@ class Database {
     explicit Database(varnok_tooling::Database opened) : db_(std::move(opened)) {}
     Database(Database&&) = default;
     Database& operator=(Database&&) = delete;
+    // Tells the fast calls that remember it (FastCalls.h).
     ~Database();
 
     // Database(path): the bundled database when path is None.

@@ -112,7 +112,7 @@ void bindRecordOutput(py::module_& m) {
                  const py::function& message) {
             varnok_tooling::FindResult result;
             for (py::handle cp : found) {
-                result.codePoints.push_back(static_cast<char32_t>(cp.cast<long>()));
+                result.codePoints.push_back(requireCodePoint(cp));
             }
             const py::object whyNone = py::getattr(found, "why_none", py::none());
             if (!whyNone.is_none()) {

@@ -112,7 +112,8 @@ py::object totalStrokes(const CharacterData& data) {
 // pybind11's table of instances. The type, made once at import, lives as
 // long as the process.
 struct RecordObject {
-    PyObject_HEAD CharacterData data;
+    PyObject head;  // what PyObject_HEAD declares
+    CharacterData data;
 };
 PyTypeObject* recordType = nullptr;
 

@@ -28,7 +28,8 @@ def run_module(*args, stdin=None):
         ("find", ["find", "--radical", "水", "--strokes", "1"], 0),
         ("find in JSON", ["--json", "find", "--cid", "3056"], 0),
         ("find finds nothing", ["find", "--reading", "zzz"], 1),
-        ("find says why it finds nothing", ["find", "--source", "kRSKangXi", "--radical", "85"], 1),
+        ("find says why it finds nothing",
+         ["find", "--source", "kRSKangXi", "--radical", "85"], 1),
         ("find without a condition", ["find"], 2),
         ("find with a radical out of range", ["find", "--radical", "999"], 2),
     ],
@@ -38,8 +39,8 @@ def test_module_prints_what_the_tool_prints(cli, db, description, args, status):
     # The module's operands are query's unless find names the command.
     tool = run_cli(cli, "--db", db.name, *(args if "find" in args else ["query", *args]))
     assert (module.returncode, module.stdout) == (status, tool.stdout), description
-    stderr = module.stderr.replace("varnok:", "varnok-cli:").replace("python3 -m varnok", "varnok-cli")
-    assert stderr == tool.stderr, description
+    stderr = module.stderr.replace("varnok:", "varnok-cli:")
+    assert stderr.replace("python3 -m varnok", "varnok-cli") == tool.stderr, description
 
 
 def test_module_reads_standard_input_as_the_tool_does(cli, db):
@@ -70,9 +71,10 @@ def test_module_fails_with_status_2(description, args):
     assert "Traceback" not in result.stderr and "varnok" in result.stderr, description
 
 
-def test_a_failed_write_is_a_message_and_status_2():
+@pytest.mark.parametrize("args", [["辻"], ["find", "--cid", "3056"]])
+def test_a_failed_write_is_a_message_and_status_2(args):
     with open("/dev/full", "w") as full:
-        result = subprocess.run([sys.executable, "-m", "varnok", "辻"], stdout=full,
+        result = subprocess.run([sys.executable, "-m", "varnok", *args], stdout=full,
                                 stderr=subprocess.PIPE, text=True, check=False)
     assert result.returncode == 2
     assert result.stderr == "varnok: cannot write to standard output: No space left on device\n"

@@ -117,7 +117,7 @@ def find_parser():
                     "varnok-cli find does. The conditions combine.")
     parser.add_argument("--radical", metavar="R",
                         help="its number, 1 to 214, or its character in either form (⾡ or 辵)")
-    parser.add_argument("--strokes", type=int, help="residual strokes, -128 to 127")
+    parser.add_argument("--strokes", type=int, metavar="S", help="residual strokes, -128 to 127")
     parser.add_argument("--source", metavar="NAME",
                         help="radical-stroke source, or any (default: kRSUnicode)")
     parser.add_argument("--total-strokes", type=int, metavar="N", help="total strokes")
@@ -134,8 +134,13 @@ def find_parser():
 def first_operand(argv):
     """The index of the first argument that is not an option of both forms."""
     index = 0
-    while index < len(argv) and (argv[index] in ("--db", "--json") or argv[index].startswith("--db=")):
-        index += 2 if argv[index] == "--db" else 1
+    while index < len(argv):
+        if argv[index] == "--db":
+            index += 2
+        elif argv[index] == "--json" or argv[index].startswith("--db="):
+            index += 1
+        else:
+            break
     return index
 
 
