@@ -60,7 +60,7 @@ std::string utf8Of(char32_t cp) {
     return text;
 }
 
-// A record as the package's entry takes it (index.js, RecordReader builds
+// A record as the package's entry takes it (index.js, recordReader builds
 // the object): writeJson()'s walk as 32-bit tokens, beside the texts one
 // after another in UTF-8. An object is kObject, its number of members and
 // then each member's key and value; an array kArray, its length and its
@@ -131,9 +131,9 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
     }
 
     // The index of a key told before, or keys_.size(). Keys come at fixed
-    // addresses and, record after record, in the same order: the search
-    // starts behind the last key found. The same text at another address
-    // is the same key too.
+    // addresses and, record after record, mostly in the order first told:
+    // the key after the last one found is tried first. The same text at
+    // another address is the same key too.
     std::size_t keyIndex(const char* name) {
         if (last_ + 1 < keys_.size() && keys_[last_ + 1] == name) {
             return ++last_;
