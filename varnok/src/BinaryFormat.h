@@ -122,6 +122,7 @@ inline std::uint32_t loadU32(const unsigned char* p, bool bigEndian) {
 }
 
 struct ImageHeader {
+    std::uint8_t byteOrderFlag = 0;  // as stored; only bit 0 counts
     bool bigEndian = false;
     std::uint16_t versionFirst = 0;
     std::uint16_t versionSecond = 0;
@@ -259,6 +260,7 @@ class ImageReader {
             return fail(ImageFault::EndsInHeader);
         }
         const unsigned char* p = pos_ + kMagicSize;
+        header.byteOrderFlag = p[0];
         header.bigEndian = (p[0] & kByteOrderBigEndian) != 0;
         header.versionFirst = loadU16(p + 1, header.bigEndian);
         header.versionSecond = loadU16(p + 3, header.bigEndian);

@@ -149,17 +149,18 @@ void openText(Database& db, const std::string& path) {
     }
 }
 
-void loadImage(Database& db, std::vector<unsigned char>& bytes) {
-    const std::string fault = checkBinaryImage(bytes.data(), bytes.size(), db);
+// The library reads the caller's buffer without writing to it (its
+// parameter is not const for its callers' sake), so the image is not copied.
+void loadImage(Database& db, const unsigned char* data, std::size_t size) {
+    const std::string fault = checkBinaryImage(data, size, db);
     if (!fault.empty()) {
         throw DataError("the binary database " + db.path + " is damaged " + fault);
     }
     // A size beyond what the loader's unsigned int states cannot come back
     // from it as the size given, and is refused below.
-    const auto size = static_cast<unsigned int>(bytes.size());
-    if (db.mgr.readVarnokBinaryBuf(reinterpret_cast<char*>(bytes.data()), size) !=
-            static_cast<int>(size) ||
-        !db.mgr.IsValid()) {
+    const auto stated = static_cast<unsigned int>(size);
+    char* buffer = const_cast<char*>(reinterpret_cast<const char*>(data));
+    if (db.mgr.readVarnokBinaryBuf(buffer, stated) != static_cast<int>(size) || !db.mgr.IsValid()) {
         throw DataError("the binary database " + db.path + " cannot be loaded");
     }
     db.binary = true;
@@ -274,8 +275,8 @@ Database openDatabase(const std::string& path) {
     Database db;
     db.path = path;
     if (startsWithMagic(path)) {
-        std::vector<unsigned char> bytes = readWholeFile(path);
-        loadImage(db, bytes);
+        const std::vector<unsigned char> bytes = readWholeFile(path);
+        loadImage(db, bytes.data(), bytes.size());
     } else {
         openText(db, path);
     }
@@ -292,8 +293,7 @@ Database openDatabaseImage(const void* data, std::size_t size, const std::string
     if (size > 0x7FFFFFFF) {
         throw DataError("the binary database " + name + " is damaged: it is too large");
     }
-    std::vector<unsigned char> bytes(begin, begin + size);
-    loadImage(db, bytes);
+    loadImage(db, begin, size);
     return db;
 }
 

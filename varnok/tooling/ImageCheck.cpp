@@ -181,7 +181,7 @@ void walkWholeImage(const unsigned char* data, std::size_t size, Database& db) {
     requireReadable(in);
     // The writer writes the flag 0; a big-endian image has the flag 1. The
     // loaders look at bit 0 only, but no writer sets the others.
-    if (data[fmt::kMagicSize] > 1) {
+    if (header.byteOrderFlag > 1) {
         throw Fault{fmt::kMagicSize, "the byte-order flag is neither 0 nor 1"};
     }
     db.versionFirst = header.versionFirst;
