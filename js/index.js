@@ -119,6 +119,7 @@ const TRUE = -5;
 const NUMBER = -6;
 const TEXT = -7;
 const NEW_KEY = -8;
+const END = -9;
 
 // Every empty list of every record: records are frozen, so one will do.
 const EMPTY = Object.freeze([]);
@@ -141,8 +142,7 @@ function recordReader() {
     return slice;
   }
 
-  function key() {
-    const token = words[at++];
+  function key(token) {
     if (token !== NEW_KEY) {
       return keys[token];
     }
@@ -155,21 +155,22 @@ function recordReader() {
     switch (words[at++]) {
       case OBJECT: {
         const object = {};
-        for (let n = words[at++]; n > 0; --n) {
-          const name = key();
+        for (let token = words[at++]; token !== END; token = words[at++]) {
+          const name = key(token);
           object[name] = value();
         }
         return Object.freeze(object);
       }
       case ARRAY: {
-        const length = words[at++];
-        if (length === 0) {
+        if (words[at] === END) {
+          ++at;
           return EMPTY;
         }
-        const array = new Array(length);
-        for (let i = 0; i < length; ++i) {
-          array[i] = value();
-        }
+        const array = [];
+        do {
+          array.push(value());
+        } while (words[at] !== END);
+        ++at;
         return Object.freeze(array);
       }
       case NUMBER:

@@ -62,11 +62,11 @@ std::string utf8Of(char32_t cp) {
 
 // A record as the package's entry takes it (index.js, recordReader builds
 // the object): writeJson()'s walk as 32-bit tokens, beside the texts one
-// after another in UTF-8. An object is kObject, its number of members and
-// then each member's key and value; an array kArray, its length and its
-// values. A key is the index of one told before, or kNewKey and the
-// length of its text; a text is kText and its length, both in UTF-16 code
-// units. Filled anew for each record, the buffers keep their capacity.
+// after another in UTF-8. An object is kObject, each member's key and
+// value, and kEnd; an array kArray, its values and kEnd. A key is the
+// index of one told before, or kNewKey and the length of its text; a text
+// is kText and its length, both in UTF-16 code units. Filled anew for each
+// record, the buffers keep their capacity.
 class RecordTokens final : public varnok_tooling::JsonWriter {
   public:
     enum Token : std::int32_t {
@@ -77,7 +77,8 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         kTrue = -5,
         kNumber = -6,
         kText = -7,
-        kNewKey = -8
+        kNewKey = -8,
+        kEnd = -9
     };
 
     std::vector<std::int32_t> tokens;
@@ -88,10 +89,10 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         texts.clear();
     }
 
-    void beginObject() override { open(kObject); }
-    void endObject() override { counts_.pop_back(); }
-    void beginArray() override { open(kArray); }
-    void endArray() override { counts_.pop_back(); }
+    void beginObject() override { tokens.push_back(kObject); }
+    void endObject() override { tokens.push_back(kEnd); }
+    void beginArray() override { tokens.push_back(kArray); }
+    void endArray() override { tokens.push_back(kEnd); }
 
     void key(const char* name) override {
         const std::size_t told = keyIndex(name);
@@ -104,32 +105,18 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         appendText(name);
     }
 
-    void null() override { value(kNull); }
-    void boolean(bool b) override { value(b ? kTrue : kFalse); }
+    void null() override { tokens.push_back(kNull); }
+    void boolean(bool b) override { tokens.push_back(b ? kTrue : kFalse); }
     void number(int n) override {
-        value(kNumber);
+        tokens.push_back(kNumber);
         tokens.push_back(n);
     }
     void text(const std::string& utf8) override {
-        value(kText);
+        tokens.push_back(kText);
         appendText(utf8);
     }
 
   private:
-    // Every value counts towards the container it lies in.
-    void value(Token token) {
-        if (!counts_.empty()) {
-            ++tokens[counts_.back()];
-        }
-        tokens.push_back(token);
-    }
-
-    void open(Token token) {
-        value(token);
-        counts_.push_back(tokens.size());
-        tokens.push_back(0);
-    }
-
     // The index of a key told before, or keys_.size(). Keys come at fixed
     // addresses and, record after record, mostly in the order first told:
     // the key after the last one found is tried first. The same text at
@@ -158,9 +145,8 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         texts += utf8;
     }
 
-    std::vector<std::size_t> counts_;  // where the open containers' counts lie
-    std::vector<const char*> keys_;    // in the order told
-    std::size_t last_ = 0;             // the index of the last key found
+    std::vector<const char*> keys_;  // in the order told
+    std::size_t last_ = 0;           // the index of the last key found
 };
 
 // The package's error for a failure of the tooling: a damaged or foreign
