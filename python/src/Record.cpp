@@ -214,9 +214,9 @@ void defineRecordType(py::module_& module) {
                                   {Py_tp_getset, recordAttributes},
                                   {Py_tp_methods, recordMethods},
                                   {0, nullptr}};
-    static PyType_Spec spec = {"varnok.Record", static_cast<int>(sizeof(RecordObject)), 0,
-                               Py_TPFLAGS_DEFAULT, slots};
-    PyObject* type = PyType_FromSpec(&spec);
+    static PyType_Spec recordTypeDescription = {
+        "varnok.Record", static_cast<int>(sizeof(RecordObject)), 0, Py_TPFLAGS_DEFAULT, slots};
+    PyObject* type = PyType_FromSpec(&recordTypeDescription);
     if (type == nullptr) {
         throw py::error_already_set();
     }
