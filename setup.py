@@ -58,10 +58,10 @@ extension = Pybind11Extension(
 
 
 def load_build_helper():
-    module_spec = importlib.util.spec_from_file_location(
+    module_location = importlib.util.spec_from_file_location(
         "build_database", os.path.join(ROOT, "python", "build_database.py"))
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(module_location)
+    module_location.loader.exec_module(module)
     return module
 
 

@@ -17,9 +17,9 @@ DATABASE_NAME = "unihan-17.0.bin"
 
 
 def load_extension(path):
-    module_spec = importlib.util.spec_from_file_location("varnok._varnok", path)
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
+    module_location = importlib.util.spec_from_file_location("varnok._varnok", path)
+    module = importlib.util.module_from_spec(module_location)
+    module_location.loader.exec_module(module)
     return module
 
 
