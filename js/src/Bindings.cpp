@@ -54,12 +54,6 @@ val newError(const val& type, const std::string& message) {
     return type.new_(val(message));
 }
 
-std::string utf8Of(char32_t cp) {
-    std::string text;
-    utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
-    return text;
-}
-
 // A record as the package's entry takes it (index.js, recordReader builds
 // the object): writeJson()'s walk as 32-bit tokens, beside the texts one
 // after another in UTF-8. An object is kObject, each member's key and
@@ -360,8 +354,8 @@ val radicals() {
         const varnok_tooling::RadicalForm form = varnok_tooling::radicalForms(number).front();
         val entry = val::object();
         entry.set("number", number);
-        entry.set("radical", val(utf8Of(form.radical)));
-        entry.set("ideograph", val(utf8Of(form.ideograph)));
+        entry.set("radical", val(varnok_tooling::printableForm(form.radical)));
+        entry.set("ideograph", val(varnok_tooling::printableForm(form.ideograph)));
         list.call<void>("push", entry);
     }
     return list;

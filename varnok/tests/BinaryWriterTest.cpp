@@ -1,9 +1,7 @@
 // The binary writer and the text listing, on databases built directly.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,13 +34,9 @@ std::string writeToString(const VarnokData& data, int binary) {
     TempDir dir;
     const std::string path = dir.file("out");
     EXPECT_EQ(data.write(path.c_str(), binary), 0);
-    if (binary == 0) {
-        // The listing is a text file: read back in text mode it is the same
-        // text on every platform, whatever the platform's line end.
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return varnok_test::readFile(path);
+    // The listing is a text file: read with its line ends as "\n" it is the
+    // same text on every platform, whatever the platform's line end.
+    return binary == 0 ? varnok_testing::readText(path) : varnok_test::readFile(path);
 }
 
 }  // namespace

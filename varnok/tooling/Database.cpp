@@ -258,9 +258,10 @@ std::string describeImport(Database& db, const CodePointRuns& read) {
         block.records = block.readingSets = block.positions = span;
     }
     std::string beyond = beyondBinaryLimits(db.blocks);
+    CharacterData data;
     for (const BlockInfo& block : db.blocks) {
         for (std::int64_t cp = block.first; cp <= block.last; ++cp) {
-            const CharacterData data = lookUpCharacter(db.mgr, static_cast<char32_t>(cp));
+            lookUpCharacter(db.mgr, static_cast<char32_t>(cp), data);
             countCharacter(data, db.counts);
             if (beyond.empty()) {
                 beyond = beyondBinaryLimits(data);

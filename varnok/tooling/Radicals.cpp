@@ -4,9 +4,7 @@
 
 #include <utf8.h>
 
-#include <cstdint>
-#include <iterator>
-
+#include "Notation.h"
 #include "ToolingErrors.h"
 
 namespace varnok_tooling {
@@ -25,12 +23,6 @@ struct RadicalRow {
 constexpr RadicalRow kRadicals[] = {
 #include "RadicalTable.inc"
 };
-
-std::string utf8Of(char32_t cp) {
-    std::string text;
-    utf8::append(static_cast<std::uint32_t>(cp), std::back_inserter(text));
-    return text;
-}
 
 }  // namespace
 
@@ -57,7 +49,8 @@ std::string radicalText(int number) {
     const std::vector<RadicalForm> forms = radicalForms(number);
     std::string text = std::to_string(number);
     if (!forms.empty()) {
-        text += " " + utf8Of(forms.front().radical) + " (" + utf8Of(forms.front().ideograph) + ")";
+        text += " " + printableForm(forms.front().radical) + " (" +
+                printableForm(forms.front().ideograph) + ")";
     }
     return text;
 }
