@@ -218,14 +218,23 @@ class ReadingSetView {
     // string's bytes as stored (a string may hold NUL bytes).
     template <class Fn>
     void forEachString(Fn&& fn) const {
+        if (size_ <= kReadingSetHeadSize) {
+            return;  // no string (most sets hold none)
+        }
+        // The reader took the set to end right after its last string, so
+        // while bytes are left a string is left, in this list or a later one.
         const unsigned char* p = bytes_ + kReadingSetHeadSize;
         const unsigned char* const end = bytes_ + size_;
-        for (int list = 0; list < kReadingLists; ++list) {
-            for (unsigned k = 0; k < count(list) && p < end; ++k) {
-                const std::size_t length = *p;
-                fn(list, reinterpret_cast<const char*>(p + 1), length);
-                p += 1 + length;
+        int list = 0;
+        unsigned left = count(0);  // strings of list not yet passed
+        while (p < end) {
+            while (left == 0 && list + 1 < kReadingLists) {
+                left = count(++list);
             }
+            const std::size_t length = *p;
+            fn(list, reinterpret_cast<const char*>(p + 1), length);
+            p += 1 + length;
+            --left;
         }
     }
     // The set's bytes as stored: counts, then the strings.
