@@ -214,12 +214,14 @@ class ReadingSetView {
     std::size_t stringCount() const {
         return std::size_t{bytes_[0]} + bytes_[1] + bytes_[2] + bytes_[3];
     }
+    // Whether any list holds a string (most sets hold none).
+    bool hasStrings() const { return size_ > kReadingSetHeadSize; }
     // Calls fn(list, text, length) for each string in stored order, with the
     // string's bytes as stored (a string may hold NUL bytes).
     template <class Fn>
     void forEachString(Fn&& fn) const {
-        if (size_ <= kReadingSetHeadSize) {
-            return;  // no string (most sets hold none)
+        if (!hasStrings()) {
+            return;
         }
         // The reader took the set to end right after its last string, so
         // while bytes are left a string is left, in this list or a later one.
@@ -308,7 +310,7 @@ class ImageReader {
         // Each string is a length byte and its bytes; all must lie within.
         const std::size_t strings = std::size_t{pos_[0]} + pos_[1] + pos_[2] + pos_[3];
         const unsigned char* p = pos_ + kReadingSetHeadSize;
-        for (std::size_t k = 0; k < strings; ++k) {
+        for (std::size_t k = strings; k > 0; --k) {
             if (p == end_ || static_cast<std::size_t>(end_ - p) < std::size_t{1} + *p) {
                 return fail(ImageFault::EndsInReadingSet);
             }

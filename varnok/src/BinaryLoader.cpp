@@ -71,16 +71,9 @@ bool keptAsStored(const ReadingSetView& set) {
     return kept;
 }
 
-// Appends a reading set in the memory layout: nothing for an empty set, the
-// set's bytes unchanged where they need no change, else set anew.
-void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out) {
-    if (set.stringCount() == 0) {
-        return;
-    }
-    if (keptAsStored(set)) {
-        out.insert(out.end(), set.bytes(), set.bytes() + set.size());
-        return;
-    }
+// Appends a reading set that does not read back as stored, set anew in the
+// memory layout.
+void appendChangedReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out) {
     for (int list = 0; list < kReadingLists; ++list) {
         appendRun(out, set.count(list));
     }
@@ -90,6 +83,42 @@ void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out
         out.insert(out.end(), text, text + kept);
     });
 }
+
+// Gathers a block's reading sets in the memory layout: nothing for an empty
+// set, the set's bytes unchanged where they need no change, else set anew.
+// Sets kept as stored follow one another in the image as in memory, but for
+// the empty sets between them, so each run of them is copied in one piece.
+class ReadingSetGatherer {
+  public:
+    explicit ReadingSetGatherer(std::vector<unsigned char>& out) : out_(out) {}
+
+    void add(const ReadingSetView& set) {
+        if (!set.hasStrings()) {
+            return;
+        }
+        if (!keptAsStored(set)) {
+            flush();
+            appendChangedReadingSet(set, out_);
+            return;
+        }
+        if (set.bytes() != runEnd_) {
+            flush();
+            runStart_ = set.bytes();
+        }
+        runEnd_ = set.bytes() + set.size();
+    }
+    // The size of the sets gathered so far.
+    std::size_t size() const { return out_.size() + static_cast<std::size_t>(runEnd_ - runStart_); }
+    void flush() {
+        out_.insert(out_.end(), runStart_, runEnd_);
+        runStart_ = runEnd_ = nullptr;
+    }
+
+  private:
+    std::vector<unsigned char>& out_;
+    const unsigned char* runStart_ = nullptr;  // the run of kept sets not yet copied
+    const unsigned char* runEnd_ = nullptr;
+};
 
 // Appends a record of a big-endian image in the memory layout, which
 // differs only in the byte order of the CIDs.
@@ -156,10 +185,12 @@ bool readBlock(VarnokData& data, ImageReader& in, Scratch& scratch) {
     std::vector<std::size_t>& setOffsets = scratch.parts.setOffsets;
     setOffsets.reserve(1 + std::min<std::size_t>(head.readingSets, in.remaining() / 4));
     ReadingSetView set;
+    ReadingSetGatherer sets(scratch.parts.sets);
     for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
-        appendReadingSet(set, scratch.parts.sets);
-        setOffsets.push_back(scratch.parts.sets.size());
+        sets.add(set);
+        setOffsets.push_back(sets.size());
     }
+    sets.flush();
     std::size_t hanYuCount = 0;
     const unsigned char* hanYu = readHanYu(in, head, scratch, hanYuCount);
 

@@ -181,6 +181,9 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
         });
     walkPieces<fmt::ReadingSetView, &fmt::ImageReader::readReadingSet>(
         in, head.readingSets, [&counts](const fmt::ReadingSetView& set, std::size_t setAt) {
+            if (!set.hasStrings()) {
+                return;
+            }
             checkReadings(set, setAt);
             for (int list = 0; list < kReadingLists; ++list) {
                 counts.readings[static_cast<std::size_t>(list)] += set.count(list);
