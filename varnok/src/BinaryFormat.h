@@ -74,8 +74,9 @@ constexpr std::uint8_t kFlagZefra = 0x20;
 constexpr std::uint8_t kFlagUnused = 0x40;
 constexpr std::uint8_t kFlagSecondUnicode = 0x80;
 
-static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14,
-              "the header and block head sizes are fixed by the format");
+static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14 &&
+                  kReadingSetHeadSize == sizeof(std::uint32_t),
+              "the header, block head and reading set head sizes are fixed by the format");
 
 // Why an image stops being readable.
 enum class ImageFault : std::uint8_t {
@@ -295,17 +296,28 @@ class ImageReader {
     }
 
     bool readRecord(RecordView& record) {
-        if (!ok() || remaining() < kRecordHeadSize || remaining() < RecordView::sizeOf(pos_)) {
+        if (!ok() || remaining() < kRecordHeadSize) {
+            return fail(ImageFault::EndsInRecord);
+        }
+        const std::size_t size = RecordView::sizeOf(pos_);
+        if (remaining() < size) {
             return fail(ImageFault::EndsInRecord);
         }
         record = RecordView(pos_, bigEndian_);
-        pos_ += record.size();
+        pos_ += size;
         return true;
     }
 
     bool readReadingSet(ReadingSetView& set) {
         if (!ok() || remaining() < kReadingSetHeadSize) {
             return fail(ImageFault::EndsInReadingSet);
+        }
+        std::uint32_t counts;
+        std::memcpy(&counts, pos_, sizeof counts);
+        if (counts == 0) {  // most sets hold no string
+            set = ReadingSetView(pos_, kReadingSetHeadSize);
+            pos_ += kReadingSetHeadSize;
+            return true;
         }
         // Each string is a length byte and its bytes; all must lie within.
         const std::size_t strings = std::size_t{pos_[0]} + pos_[1] + pos_[2] + pos_[3];
