@@ -171,7 +171,9 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
     requireReadable(in);
     const BlockInfo block{head.first, head.last, head.records, head.readingSets, head.hanYu};
     checkRange(block, db.blocks.empty() ? nullptr : &db.blocks.back(), index, at);
-    DatabaseCounts& counts = db.counts;
+    // Counted in a copy, written back once the block is walked, so that the
+    // counts may stay in registers meanwhile.
+    DatabaseCounts counts = db.counts;
     walkPieces<fmt::RecordView, &fmt::ImageReader::readRecord>(
         in, head.records, [&counts](const fmt::RecordView& record, std::size_t recordAt) {
             checkRecordFlags(record, recordAt);
@@ -196,6 +198,7 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
         });
     counts.records += head.records;
     counts.codePoints += head.records;
+    db.counts = counts;
     db.blocks.push_back(block);
 }
 
