@@ -155,6 +155,11 @@ struct HanYuValue {
     std::uint16_t page = 0;
     std::uint8_t position = 0;
     std::uint8_t isVirtual = 0;
+
+    // The position stored at p (5 bytes), in an image or in memory.
+    static HanYuValue at(const unsigned char* p, bool bigEndian) {
+        return HanYuValue{p[0], loadU16(p + 1, bigEndian), p[3], p[4]};
+    }
 };
 
 // A character record as stored, known to lie whole where it stands: in an
@@ -337,7 +342,7 @@ class ImageReader {
         if (!ok() || remaining() < kHanYuSize) {
             return fail(ImageFault::EndsInDictionaryPosition);
         }
-        ref = HanYuValue{pos_[0], loadU16(pos_ + 1, bigEndian_), pos_[3], pos_[4]};
+        ref = HanYuValue::at(pos_, bigEndian_);
         pos_ += kHanYuSize;
         return true;
     }

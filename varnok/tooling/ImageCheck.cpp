@@ -164,6 +164,21 @@ void walkPieces(fmt::ImageReader& in, std::size_t count, Check check) {
     }
 }
 
+// The dictionary positions, of fixed size, are taken in one step: those the
+// image holds whole are checked in order, then the cut, if any, is reported.
+void walkPositions(fmt::ImageReader& in, std::size_t count, DatabaseCounts& counts) {
+    const std::size_t at = in.offset();
+    const unsigned char* stored = nullptr;
+    const std::size_t whole = in.readDictionaryPositions(count, stored);
+    for (std::size_t i = 0; i < whole; ++i) {
+        const fmt::HanYuValue ref =
+            fmt::HanYuValue::at(stored + fmt::kHanYuSize * i, in.bigEndian());
+        checkPosition(ref, at + fmt::kHanYuSize * i);
+        counts.hanYuPositions += isNoPosition(ref) ? 0 : 1;
+    }
+    requireReadable(in);
+}
+
 void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
     const std::size_t at = in.offset();
     fmt::ImageBlockHead head;
@@ -191,11 +206,7 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
                 counts.readings[static_cast<std::size_t>(list)] += set.count(list);
             }
         });
-    walkPieces<fmt::HanYuValue, &fmt::ImageReader::readDictionaryPosition>(
-        in, head.hanYu, [&counts](const fmt::HanYuValue& ref, std::size_t refAt) {
-            checkPosition(ref, refAt);
-            counts.hanYuPositions += isNoPosition(ref) ? 0 : 1;
-        });
+    walkPositions(in, head.hanYu, counts);
     counts.records += head.records;
     counts.codePoints += head.records;
     db.counts = counts;
