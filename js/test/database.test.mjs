@@ -34,16 +34,21 @@ test('records are the tool JSON objects, frozen through and through', { skip: !h
   }
   const expected = toolRecords(sample);
   assert.equal(expected.length, sample.length);
-  sample.forEach((cp, i) => {
-    const record = db.get(cp);
-    if (!expected[i].found) {
-      assert.equal(record, undefined, expected[i].codepoint);
-      return;
-    }
-    assert.deepEqual(record, expected[i], expected[i].codepoint);
-    assert.ok(Object.isFrozen(record) && Object.isFrozen(record.cids) &&
-      Object.isFrozen(record.radicalStrokes.kRSUnicode[0]), expected[i].codepoint);
-  });
+  // Read again, a record is made of the parts kept from the first reading.
+  for (const reading of ['first', 'again']) {
+    sample.forEach((cp, i) => {
+      const record = db.get(cp);
+      const where = `${expected[i].codepoint}, ${reading}`;
+      if (!expected[i].found) {
+        assert.equal(record, undefined, where);
+        return;
+      }
+      assert.deepEqual(record, expected[i], where);
+      assert.ok(Object.isFrozen(record) && Object.isFrozen(record.cids) &&
+        Object.isFrozen(record.radicalStrokes.kRSUnicode[0]), where);
+    });
+  }
+  assert.equal(db.get('辻').radicalStrokes, db.get('込').radicalStrokes, 'one frozen part, shared');
 });
 
 test('a character, a code point number and notation name the same record', () => {
