@@ -27,18 +27,43 @@ export class InvalidArgumentError extends VarnokError {}
 
 let modulePromise;
 
+// Node's file system. getBuiltinModule (Node 20.16 and later) spares the
+// few milliseconds of a first dynamic import. The package's own files are
+// read at once: while the database is read, the module compiles on other
+// threads.
+async function nodeFileSystem() {
+  return process.getBuiltinModule?.('node:fs') ?? import('node:fs');
+}
+
+async function readPackageFile(name) {
+  const { readFileSync } = await nodeFileSystem();
+  return readFileSync(new URL(`./dist/${name}`, import.meta.url));
+}
+
 // The WebAssembly module, instantiated once per page or process.
 function loadModule() {
   modulePromise ??= (async () => {
     const options = {};
+    let failed;
+    const failure = new Promise((resolve, reject) => {
+      failed = reject;
+    });
     if (inNode) {
-      // Under Node the loader would fetch() a file path: hand it the bytes.
-      const { readFile } = await import('node:fs/promises');
-      options.wasmBinary = await readFile(new URL('./dist/varnok-wasm.wasm', import.meta.url));
+      // Under Node the loader would fetch() a file path. The module is
+      // compiled from the package's bytes here, from now on, while the
+      // caller goes on (to read the database).
+      const compiling = WebAssembly.compile(await readPackageFile('varnok-wasm.wasm'));
+      options.instantiateWasm = (imports, receive) => {
+        compiling
+          .then((compiled) => WebAssembly.instantiate(compiled, imports))
+          .then((instance) => receive(instance), failed);
+        return {};
+      };
     } else {
       options.locateFile = (file) => new URL(`./dist/${file}`, import.meta.url).href;
     }
-    const module = await createVarnokModule(options);
+    // A module that cannot be instantiated rejects instead of waiting.
+    const module = await Promise.race([createVarnokModule(options), failure]);
     module.registerErrors(DatabaseError, InvalidArgumentError);
     // The radical-stroke sources by name, in the library's numbering.
     module.sources = module.sourceNames();
@@ -409,14 +434,13 @@ export class Database {
  */
 export async function open({ url } = {}) {
   // The database is read while the module is compiled.
-  const [bytes] = await Promise.all([readDatabase(url), loadModule()]);
+  const [, bytes] = await Promise.all([loadModule(), readDatabase(url)]);
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }
 
 async function readDatabase(url) {
   if (inNode && url === undefined) {
-    const { readFile } = await import('node:fs/promises');
-    return readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
+    return readPackageFile(DEFAULT_DATABASE);
   }
   const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
   const response = await fetch(where);
