@@ -1,10 +1,11 @@
 // Benchmarks of the tools' whole-database operations on the default
-// database (Unicode 17.0, built into the build tree): the reverse lookup
-// and the export, as `varnok-cli find` and `varnok-cli export` run them.
-// VARNOK_DB names another database. Goal: a whole-database find within
-// 50 ms.
+// database (Unicode 17.0, built into the build tree): opening its image
+// held in memory, as every front end does (the check, then the library's
+// load), the reverse lookup and the export, as `varnok-cli find` and
+// `varnok-cli export` run them. VARNOK_DB names another database. Goal: a
+// whole-database find within 50 ms.
 //
-//   varnok_bench --benchmark_filter=Tooling --benchmark_repetitions=5
+//   varnok_bench --benchmark_filter='Tooling|OpenDatabaseImage' --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,21 +13,25 @@
 #include <memory>
 #include <string>
 
+#include "TestFiles.h"
 #include "VarnokTooling.h"
 
 namespace {
 
 namespace tooling = varnok_tooling;
 
+std::string databasePath() {
+    const char* chosen = std::getenv("VARNOK_DB");
+    return chosen != nullptr ? chosen : VARNOK_BENCH_DEFAULT_DATABASE;
+}
+
 tooling::Database* database() {
     static const std::unique_ptr<tooling::Database> db =
         []() -> std::unique_ptr<tooling::Database> {
-        const char* chosen = std::getenv("VARNOK_DB");
-        const std::string path = chosen != nullptr ? chosen : VARNOK_BENCH_DEFAULT_DATABASE;
-        if (!std::filesystem::exists(path)) {
+        if (!std::filesystem::exists(databasePath())) {
             return nullptr;
         }
-        return std::make_unique<tooling::Database>(tooling::openDatabase(path));
+        return std::make_unique<tooling::Database>(tooling::openDatabase(databasePath()));
     }();
     return db.get();
 }
@@ -38,6 +43,22 @@ bool skipWithoutDatabase(benchmark::State& state) {
     }
     return false;
 }
+
+// The whole open of an image already in memory: what `open()` of the
+// JavaScript package and Database.from_bytes of the Python module pay.
+void BM_OpenDatabaseImage(benchmark::State& state) {
+    if (skipWithoutDatabase(state)) {
+        return;
+    }
+    const std::string image = varnok_testing::readFile(databasePath());
+    for (auto _ : state) {
+        const tooling::Database db =
+            tooling::openDatabaseImage(image.data(), image.size(), "bench");
+        benchmark::DoNotOptimize(db.counts.codePoints);
+    }
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(BM_OpenDatabaseImage)->Unit(benchmark::kMillisecond);
 
 void runFind(benchmark::State& state, const tooling::FindQuery& query) {
     if (skipWithoutDatabase(state)) {

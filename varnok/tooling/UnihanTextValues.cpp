@@ -304,16 +304,42 @@ bool isDictionaryPosition(int volume, int page, int position, int isVirtual) {
            position <= 39 && isVirtual >= 0 && isVirtual <= 3;
 }
 
+namespace {
+
+bool isPrintableAscii(unsigned char byte) {
+    return byte - 0x21u < 0x5Eu;
+}
+
+}  // namespace
+
+// Readings are mostly printable ASCII, taken byte by byte. Each run of other
+// bytes is validated as a whole and then decoded: an ASCII byte is a whole
+// character and never part of another, so cutting the text at ASCII bytes
+// keeps every valid sequence whole and every invalid one invalid.
 bool isCleanReading(const char* text, std::size_t size) {
-    const char* const end = text + size;
-    if (utf8::find_invalid(text, end) != end) {
-        return false;
-    }
-    for (auto it = utf8::unchecked::iterator<const char*>(text);
-         it != utf8::unchecked::iterator<const char*>(end); ++it) {
-        const std::uint32_t c = *it;
-        if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            return false;  // C0 controls, space, DEL and C1 controls
+    const auto* it = reinterpret_cast<const unsigned char*>(text);
+    const auto* const end = it + size;
+    while (it != end) {
+        while (it != end && isPrintableAscii(*it)) {
+            ++it;
+        }
+        if (it == end) {
+            break;
+        }
+        if (*it < 0x80) {
+            return false;  // C0 controls, space and DEL
+        }
+        const unsigned char* run = it;
+        while (run != end && *run >= 0x80) {
+            ++run;
+        }
+        if (utf8::find_invalid(it, run) != run) {
+            return false;
+        }
+        while (it != run) {
+            if (utf8::unchecked::next(it) <= 0x9F) {
+                return false;  // C1 controls
+            }
         }
     }
     return true;

@@ -21,12 +21,37 @@ void PrintTo(const ImageCase& c, std::ostream* os) {
     *os << c.description;
 }
 
+// One character whose reading set holds one reading.
+std::string withReading(const std::string& reading) {
+    return ImageBuilder()
+        .header(1)
+        .blockHead(0x4E00, 0x4E00, 1, 1, 1)
+        .record()
+        .readingSet(reading)
+        .position()
+        .image();
+}
+
+constexpr const char* kUncleanReading =
+    "the binary database mem is damaged at offset 46: a reading is not UTF-8 text without "
+    "control characters";
+
 const ImageCase kImageCases[] = {
     {"two blocks", ImageBuilder().header(2).block(0x4E00, 2).block(0x4E10, 1).image(), ""},
     {"big-endian", ImageBuilder(true).header(1).block(0x20000, 3).image(), ""},
     {"no magic", "zefra varnok binar", "not a varnok database or Unihan text: mem"},
     {"cut in a record", ImageBuilder().header(1).blockHead(1, 1, 1, 1, 1).bytes({1, 1}).image(),
      "the binary database mem is damaged at offset 40: the image ends inside a character record"},
+    {"readings of ASCII, tone marks, kana and a plane 2 ideograph",
+     withReading("shu\u01D0\u30B7\U00020000"), ""},
+    {"a reading holding a space", withReading("a b"), kUncleanReading},
+    {"a reading holding DEL", withReading("a\x7F"), kUncleanReading},
+    {"a reading holding a C1 control", withReading("a\xC2\x85"), kUncleanReading},
+    {"a reading with an overlong sequence", withReading("\xC0\xAF"), kUncleanReading},
+    {"a reading with a surrogate", withReading("\xED\xA0\x80"), kUncleanReading},
+    {"a reading with a sequence cut by ASCII", withReading("\xE6\xB0!"), kUncleanReading},
+    {"a reading beyond U+10FFFF", withReading("\xF4\x90\x80\x80"), kUncleanReading},
+    {"a reading with a lone continuation byte", withReading("a\x80"), kUncleanReading},
 };
 
 class OpenImage : public testing::TestWithParam<ImageCase> {};
