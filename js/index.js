@@ -27,18 +27,43 @@ export class InvalidArgumentError extends VarnokError {}
 
 let modulePromise;
 
+// Node's file system. getBuiltinModule (Node 20.16 and later) spares the
+// few milliseconds of a first dynamic import. The package's own files are
+// read at once: while the database is read, the module compiles on other
+// threads.
+async function nodeFileSystem() {
+  return process.getBuiltinModule?.('node:fs') ?? import('node:fs');
+}
+
+async function readPackageFile(name) {
+  const { readFileSync } = await nodeFileSystem();
+  return readFileSync(new URL(`./dist/${name}`, import.meta.url));
+}
+
 // The WebAssembly module, instantiated once per page or process.
 function loadModule() {
   modulePromise ??= (async () => {
     const options = {};
+    let failed;
+    const failure = new Promise((resolve, reject) => {
+      failed = reject;
+    });
     if (inNode) {
-      // Under Node the loader would fetch() a file path: hand it the bytes.
-      const { readFile } = await import('node:fs/promises');
-      options.wasmBinary = await readFile(new URL('./dist/varnok-wasm.wasm', import.meta.url));
+      // Under Node the loader would fetch() a file path. The module is
+      // compiled from the package's bytes here, from now on, while the
+      // caller goes on (to read the database).
+      const compiling = WebAssembly.compile(await readPackageFile('varnok-wasm.wasm'));
+      options.instantiateWasm = (imports, receive) => {
+        compiling
+          .then((compiled) => WebAssembly.instantiate(compiled, imports))
+          .then((instance) => receive(instance), failed);
+        return {};
+      };
     } else {
       options.locateFile = (file) => new URL(`./dist/${file}`, import.meta.url).href;
     }
-    const module = await createVarnokModule(options);
+    // A module that cannot be instantiated rejects instead of waiting.
+    const module = await Promise.race([createVarnokModule(options), failure]);
     module.registerErrors(DatabaseError, InvalidArgumentError);
     // The radical-stroke sources by name, in the library's numbering.
     module.sources = module.sourceNames();
@@ -106,8 +131,31 @@ function deepFreeze(value) {
   return value;
 }
 
-// Texts in WebAssembly memory are UTF-8; one decoder serves them all.
-const utf8 = new TextDecoder();
+// A text of n UTF-16 code units from units[at]. The texts of a record are
+// short, and a short string is made fastest with its units as arguments;
+// a long one is decoded.
+const utf16 = new TextDecoder('utf-16le');
+function unitsText(units, at, n) {
+  const from = String.fromCharCode;
+  switch (n) {
+    case 0:
+      return '';
+    case 1:
+      return from(units[at]);
+    case 2:
+      return from(units[at], units[at + 1]);
+    case 3:
+      return from(units[at], units[at + 1], units[at + 2]);
+    case 4:
+      return from(units[at], units[at + 1], units[at + 2], units[at + 3]);
+    case 5:
+      return from(units[at], units[at + 1], units[at + 2], units[at + 3], units[at + 4]);
+    case 6:
+      return from(units[at], units[at + 1], units[at + 2], units[at + 3], units[at + 4], units[at + 5]);
+    default:
+      return n <= 64 ? from.apply(null, units.subarray(at, at + n)) : utf16.decode(units.subarray(at, at + n));
+  }
+}
 
 // The tokens of a record as the native side writes them (RecordTokens in
 // src/Bindings.cpp, which describes them).
@@ -120,59 +168,91 @@ const NUMBER = -6;
 const TEXT = -7;
 const NEW_KEY = -8;
 const END = -9;
+const KEPT_OBJECT = -10;
+const KEPT_ARRAY = -11;
+const SHARED = -12;
 
 // Every empty list of every record: records are frozen, so one will do.
 const EMPTY = Object.freeze([]);
 
 // A reader of records: it builds each, frozen through and through, from
 // its tokens, the object of the tool's JSON form, which the native side
-// walks. Keys are told once per database and kept here. (Closures rather
-// than a class: a record is read in about a microsecond.)
+// walks. Keys are told once per database and kept here, and so are the
+// parts of records that the native side numbers, to send again as the
+// number alone: records share those frozen parts. (Closures rather than a
+// class: a record is read in about a microsecond.)
 function recordReader() {
   const keys = [];
+  const parts = [];
   let words;
   let at;
-  let texts;
-  let textAt;
+  let units;
+  let unitAt;
 
   function text() {
-    const end = textAt + words[at++];
-    const slice = texts.slice(textAt, end);
-    textAt = end;
-    return slice;
+    const n = words[at++];
+    const told = unitsText(units, unitAt, n);
+    unitAt += n;
+    return told;
   }
 
-  function key(token) {
+  function keyIndex(token) {
     if (token !== NEW_KEY) {
-      return keys[token];
+      return token;
     }
-    const told = text();
-    keys.push(told);
-    return told;
+    keys.push(text());
+    return keys.length - 1;
+  }
+
+  // Objects of one shape, the same keys in the same order, are made by one
+  // function written for that shape, whose object literal V8 makes in one
+  // step. Shapes form a tree by key index.
+  const root = { next: [], make: undefined, names: [] };
+  function shapeMaker(shape) {
+    const members = shape.names.map((name, i) => {
+      const literal = JSON.stringify(name);
+      // In a literal, "__proto__": would set the prototype, not a member.
+      return `${name === '__proto__' ? `[${literal}]` : literal}: v[${i}]`;
+    });
+    return new Function('v', `return Object.freeze({ ${members.join(', ')} });`);
+  }
+
+  function object() {
+    const values = [];
+    let shape = root;
+    for (let token = words[at++]; token !== END; token = words[at++]) {
+      const index = keyIndex(token);
+      shape = shape.next[index] ??= { next: [], make: undefined, names: [...shape.names, keys[index]] };
+      values.push(value());
+    }
+    return (shape.make ??= shapeMaker(shape))(values);
+  }
+
+  function array() {
+    if (words[at] === END) {
+      ++at;
+      return EMPTY;
+    }
+    const array = [];
+    do {
+      array.push(value());
+    } while (words[at] !== END);
+    ++at;
+    return Object.freeze(array);
+  }
+
+  // A part to keep under the number that follows its tokens.
+  function kept(part) {
+    parts[words[at++]] = part;
+    return part;
   }
 
   function value() {
     switch (words[at++]) {
-      case OBJECT: {
-        const object = {};
-        for (let token = words[at++]; token !== END; token = words[at++]) {
-          const name = key(token);
-          object[name] = value();
-        }
-        return Object.freeze(object);
-      }
-      case ARRAY: {
-        if (words[at] === END) {
-          ++at;
-          return EMPTY;
-        }
-        const array = [];
-        do {
-          array.push(value());
-        } while (words[at] !== END);
-        ++at;
-        return Object.freeze(array);
-      }
+      case OBJECT:
+        return object();
+      case ARRAY:
+        return array();
       case NUMBER:
         return words[at++];
       case TEXT:
@@ -183,17 +263,24 @@ function recordReader() {
         return false;
       case TRUE:
         return true;
+      case SHARED:
+        return parts[words[at++]];
+      case KEPT_OBJECT:
+        return kept(object());
+      case KEPT_ARRAY:
+        return kept(array());
       default:
         throw new VarnokError('a record came in a form this package does not know');
     }
   }
 
-  // The record whose tokens begin at heap[start], whose texts are decoded.
-  return (heap, start, decoded) => {
-    words = heap;
+  // The record whose tokens begin at words[start] and whose texts at
+  // textUnits[textStart].
+  return (heapWords, start, textUnits, textStart) => {
+    words = heapWords;
     at = start;
-    texts = decoded;
-    textAt = 0;
+    units = textUnits;
+    unitAt = textStart;
     return value();
   };
 }
@@ -210,7 +297,7 @@ export class Database {
   #module;
   #native;
   #readRecord = recordReader();
-  #layout;  // of the last record written: tokens, texts, their length (32-bit words)
+  #layout;  // of the last record written: where its tokens and texts begin (32-bit words)
   #heap = { words: new Int32Array(0) };  // views of WebAssembly memory, taken when first needed
 
   constructor(module, native) {
@@ -259,13 +346,12 @@ export class Database {
     let heap = this.#heap;
     if (heap.words.length === 0) {
       // Memory grew, which detached the views: take the new ones.
-      const { HEAP32, HEAPU32, HEAPU8 } = this.#module;
-      heap = this.#heap = { words: HEAP32, unsigned: HEAPU32, bytes: HEAPU8 };
+      const { HEAP32, HEAPU32, HEAPU16 } = this.#module;
+      heap = this.#heap = { words: HEAP32, unsigned: HEAPU32, units: HEAPU16 };
     }
-    const layout = this.#layout;
-    const textAt = heap.unsigned[layout + 1];
-    const texts = utf8.decode(heap.bytes.subarray(textAt, textAt + heap.unsigned[layout + 2]));
-    return this.#readRecord(heap.words, heap.unsigned[layout] >>> 2, texts);
+    const tokensAt = heap.unsigned[this.#layout] >>> 2;
+    const textsAt = heap.unsigned[this.#layout + 1] >>> 1;
+    return this.#readRecord(heap.words, tokensAt, heap.units, textsAt);
   }
 
   /** True when the database holds data for the character. */
@@ -348,14 +434,13 @@ export class Database {
  */
 export async function open({ url } = {}) {
   // The database is read while the module is compiled.
-  const [bytes] = await Promise.all([readDatabase(url), loadModule()]);
+  const [, bytes] = await Promise.all([loadModule(), readDatabase(url)]);
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }
 
 async function readDatabase(url) {
   if (inNode && url === undefined) {
-    const { readFile } = await import('node:fs/promises');
-    return readFile(new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url));
+    return readPackageFile(DEFAULT_DATABASE);
   }
   const where = url ?? new URL(`./dist/${DEFAULT_DATABASE}`, import.meta.url);
   const response = await fetch(where);

@@ -54,13 +54,100 @@ val newError(const val& type, const std::string& message) {
     return type.new_(val(message));
 }
 
+// The parts of records sent before, each under a number, so that a part
+// that comes again goes to JavaScript as that number: the entry keeps the
+// frozen value it built the first time. A part is its tokens, compared
+// word for word. At most kMaxParts are kept; past that, new parts go whole
+// every time.
+class KnownParts {
+  public:
+    static constexpr std::size_t kMaxParts = 1 << 15;
+
+    // The number of the part, and whether it was known; a new part gets the
+    // next number, or -1 when no more are kept.
+    std::int32_t numberOf(const std::int32_t* words, std::size_t count, bool& found) {
+        if (slots_.empty()) {
+            slots_.assign(2 * kMaxParts, Slot{});
+            stored_.push_back(0);  // so that no part is stored at 0
+        }
+        const std::uint32_t hash = hashOf(words, count);
+        std::size_t at = hash & (slots_.size() - 1);
+        for (; slots_[at].stored != 0; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].hash == hash && matches(slots_[at].stored, words, count)) {
+                found = true;
+                return stored_[slots_[at].stored];
+            }
+        }
+        found = false;
+        if (known_ == kMaxParts) {
+            return -1;
+        }
+        slots_[at] = {hash, static_cast<std::uint32_t>(stored_.size())};
+        // Stored as its number, its length and its words, which lie together.
+        stored_.push_back(static_cast<std::int32_t>(known_));
+        stored_.push_back(static_cast<std::int32_t>(count));
+        stored_.insert(stored_.end(), words, words + count);
+        return static_cast<std::int32_t>(known_++);
+    }
+
+  private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t stored = 0;  // where the part is stored; 0 for none
+    };
+
+    // Compared whole, without stopping at the first difference: parts are
+    // short, and a match is the common outcome.
+    bool matches(std::uint32_t at, const std::int32_t* words, std::size_t count) const {
+        const std::int32_t* part = stored_.data() + at;
+        if (static_cast<std::size_t>(part[1]) != count) {
+            return false;
+        }
+        std::uint32_t difference = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            difference |= static_cast<std::uint32_t>(words[i] ^ part[2 + i]);
+        }
+        return difference == 0;
+    }
+
+    // FNV-1a on 32-bit words, in two lanes, so that the multiplication for
+    // one word does not wait for the one before.
+    static std::uint32_t hashOf(const std::int32_t* words, std::size_t count) {
+        constexpr std::uint32_t kPrime = 0x01000193u;
+        std::uint32_t a = 0x811C9DC5u ^ static_cast<std::uint32_t>(count);
+        std::uint32_t b = 0x811C9DC5u;
+        std::size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            a = (a ^ static_cast<std::uint32_t>(words[i])) * kPrime;
+            b = (b ^ static_cast<std::uint32_t>(words[i + 1])) * kPrime;
+        }
+        if (i < count) {
+            a = (a ^ static_cast<std::uint32_t>(words[i])) * kPrime;
+        }
+        const std::uint32_t hash = a ^ (b * 0xC2B2AE35u);
+        return hash ^ (hash >> 15);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::int32_t> stored_;
+    std::size_t known_ = 0;
+};
+
 // A record as the package's entry takes it (index.js, recordReader builds
 // the object): writeJson()'s walk as 32-bit tokens, beside the texts one
-// after another in UTF-8. An object is kObject, each member's key and
-// value, and kEnd; an array kArray, its values and kEnd. A key is the
-// index of one told before, or kNewKey and the length of its text; a text
-// is kText and its length, both in UTF-16 code units. Filled anew for each
-// record, the buffers keep their capacity.
+// after another in UTF-16, the code units JavaScript strings are made of.
+// An object is kObject, each member's key and value, and kEnd; an array
+// kArray, its values and kEnd. A key is the index of one told before, or
+// kNewKey and the length of its text; a text is kText and its length, both
+// in code units. Filled anew for each record, the buffers keep their
+// capacity.
+//
+// A member of the record made of smaller parts costs JavaScript several
+// frozen objects. Those that hold no text (radical-stroke values, CIDs,
+// readings when there are none) come again and again from character to
+// character: the first time such a member goes as kKeptObject or
+// kKeptArray, with the number KnownParts gave it after its kEnd, and every
+// later time as kShared and that number.
 class RecordTokens final : public varnok_tooling::JsonWriter {
   public:
     enum Token : std::int32_t {
@@ -72,21 +159,25 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         kNumber = -6,
         kText = -7,
         kNewKey = -8,
-        kEnd = -9
+        kEnd = -9,
+        kKeptObject = -10,
+        kKeptArray = -11,
+        kShared = -12
     };
 
     std::vector<std::int32_t> tokens;
-    std::string texts;
+    std::u16string texts;
 
     void clear() {
         tokens.clear();
         texts.clear();
+        open_.clear();
     }
 
-    void beginObject() override { tokens.push_back(kObject); }
-    void endObject() override { tokens.push_back(kEnd); }
-    void beginArray() override { tokens.push_back(kArray); }
-    void endArray() override { tokens.push_back(kEnd); }
+    void beginObject() override { begin(kObject); }
+    void endObject() override { end(); }
+    void beginArray() override { begin(kArray); }
+    void endArray() override { end(); }
 
     void key(const char* name) override {
         const std::size_t told = keyIndex(name);
@@ -111,6 +202,47 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
     }
 
   private:
+    // An object or array not yet ended: where its tokens and texts begin.
+    struct Open {
+        std::size_t token;
+        std::size_t text;
+        bool holdsParts;  // an object or array within it
+    };
+
+    void begin(Token token) {
+        if (!open_.empty()) {
+            open_.back().holdsParts = true;
+        }
+        open_.push_back({tokens.size(), texts.size(), false});
+        tokens.push_back(token);
+    }
+
+    void end() {
+        tokens.push_back(kEnd);
+        const Open part = open_.back();
+        open_.pop_back();
+        if (open_.size() == 1 && part.holdsParts && texts.size() == part.text) {
+            share(part);
+        }
+    }
+
+    // Sends a member of the record as a number when it was sent before.
+    void share(const Open& part) {
+        bool found = false;
+        const std::int32_t number =
+            known_.numberOf(tokens.data() + part.token, tokens.size() - part.token, found);
+        if (number < 0) {
+            return;
+        }
+        if (found) {
+            tokens.resize(part.token);
+            tokens.push_back(kShared);
+        } else {
+            tokens[part.token] = tokens[part.token] == kObject ? kKeptObject : kKeptArray;
+        }
+        tokens.push_back(number);
+    }
+
     // The index of a key told before, or keys_.size(). Keys come at fixed
     // addresses and, record after record, mostly in the order first told:
     // the key after the last one found is tried first. The same text at
@@ -130,17 +262,16 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
     }
 
     void appendText(const std::string& utf8) {
-        std::int32_t units = 0;
+        const std::size_t start = texts.size();
         // Texts of the JSON form are valid UTF-8.
-        for (auto it = utf8.begin(); it != utf8.end();) {
-            units += utf8::unchecked::next(it) > 0xFFFF ? 2 : 1;
-        }
-        tokens.push_back(units);
-        texts += utf8;
+        utf8::unchecked::utf8to16(utf8.begin(), utf8.end(), std::back_inserter(texts));
+        tokens.push_back(static_cast<std::int32_t>(texts.size() - start));
     }
 
     std::vector<const char*> keys_;  // in the order told
     std::size_t last_ = 0;           // the index of the last key found
+    std::vector<Open> open_;
+    KnownParts known_;
 };
 
 // The package's error for a failure of the tooling: a damaged or foreign
@@ -237,14 +368,13 @@ class JsDatabase {
             return 0;
         }
         varnok_tooling::writeJson(data_, record_);
-        layout_ = {address(record_.tokens.data()), address(record_.texts.data()),
-                   static_cast<std::uint32_t>(record_.texts.size())};
+        layout_ = {address(record_.tokens.data()), address(record_.texts.data())};
         return record_.tokens.size();
     }
 
-    // The address of three 32-bit numbers that say where the last record
-    // lies: its tokens, its texts and their length in bytes. Fixed for the
-    // life of the database, so that JavaScript asks once.
+    // The address of two 32-bit numbers that say where the last record
+    // lies: its tokens and its texts. Fixed for the life of the database,
+    // so that JavaScript asks once.
     std::uintptr_t recordLayout() const { return address(layout_.data()); }
 
     bool has(int cp) { return lookUp(cp).found; }
@@ -333,7 +463,7 @@ class JsDatabase {
     std::unique_ptr<Database> db_;
     varnok_tooling::CharacterData data_;  // the last record looked up, reused for the next
     RecordTokens record_;
-    std::array<std::uint32_t, 3> layout_{};
+    std::array<std::uint32_t, 2> layout_{};
 };
 
 // The code point that a character or notation ("U+8FBB") names, or the

@@ -2,7 +2,9 @@
 // refused input and the binary round trip, through the public API.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { Database, DatabaseError, InvalidArgumentError, open, version } from '../index.js';
@@ -13,8 +15,8 @@ const defaultDatabase = process.env.VARNOK_DEFAULT_DATABASE;
 
 const db = await open();
 
-function toolRecords(codePoints) {
-  const args = ['--db', defaultDatabase, '--json', 'query',
+function toolRecords(codePoints, database = defaultDatabase) {
+  const args = ['--db', database, '--json', 'query',
     ...codePoints.map((cp) => `U+${cp.toString(16).toUpperCase()}`)];
   // query exits 1 when some code point has no data; its output stands.
   let out;
@@ -34,16 +36,40 @@ test('records are the tool JSON objects, frozen through and through', { skip: !h
   }
   const expected = toolRecords(sample);
   assert.equal(expected.length, sample.length);
-  sample.forEach((cp, i) => {
-    const record = db.get(cp);
-    if (!expected[i].found) {
-      assert.equal(record, undefined, expected[i].codepoint);
-      return;
-    }
-    assert.deepEqual(record, expected[i], expected[i].codepoint);
-    assert.ok(Object.isFrozen(record) && Object.isFrozen(record.cids) &&
-      Object.isFrozen(record.radicalStrokes.kRSUnicode[0]), expected[i].codepoint);
-  });
+  // Read again, a record is made of the parts kept from the first reading.
+  for (const reading of ['first', 'again']) {
+    sample.forEach((cp, i) => {
+      const record = db.get(cp);
+      const where = `${expected[i].codepoint}, ${reading}`;
+      if (!expected[i].found) {
+        assert.equal(record, undefined, where);
+        return;
+      }
+      assert.deepEqual(record, expected[i], where);
+      assert.ok(Object.isFrozen(record) && Object.isFrozen(record.cids) &&
+        Object.isFrozen(record.radicalStrokes.kRSUnicode[0]), where);
+    });
+  }
+  assert.equal(db.get('辻').radicalStrokes, db.get('込').radicalStrokes, 'one frozen part, shared');
+});
+
+test('texts of any length and plane come whole', { skip: !hostCli }, async () => {
+  // Short and long readings, with characters beyond the BMP (two UTF-16
+  // code units each), in a database the tool builds from text.
+  const folder = mkdtempSync(join(tmpdir(), 'varnok-js-'));
+  try {
+    const text = join(folder, 'texts.txt');
+    const binary = join(folder, 'texts.bin');
+    writeFileSync(text, ['U+4E00\tkRSUnicode\t1.0', `U+4E00\tkMandarin\tyī 𠀀a${'ā𠀀'.repeat(30)}`,
+      'U+4E00\tkJapaneseKun\tHITO𠀀', 'U+20000\tkJapaneseOn\t𠀀𠀁𠀂𠀃'].join('\n') + '\n');
+    execFileSync(hostCli, ['build', text, '-o', binary], { stdio: 'ignore' });
+    const small = await Database.fromBytes(readFileSync(binary));
+    const expected = toolRecords([0x4e00, 0x20000], binary);
+    assert.deepEqual([small.get(0x4e00), small.get(0x20000)], expected);
+    small.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('a character, a code point number and notation name the same record', () => {
