@@ -34,10 +34,35 @@ enum class Outcome {
     Loaded
 };
 
-// The buffers a load gathers a block's entries in, kept from block to block.
+// The offsets of a block's entries (see EntryList): the leading 0, then
+// where each entry ends, in storage kept from block to block. start() makes
+// room for as many entries as the rest of the image can hold, so that they
+// are then added without a check each.
+class EntryOffsets {
+  public:
+    // Room for `most` entries after the leading 0.
+    std::size_t* start(std::size_t most) {
+        if (capacity_ < most + 1) {
+            storage_.reset(new std::size_t[most + 1]);
+            capacity_ = most + 1;
+        }
+        storage_[0] = 0;
+        return storage_.get();
+    }
+
+  private:
+    std::unique_ptr<std::size_t[]> storage_;
+    std::size_t capacity_ = 0;
+};
+
+// The buffers a load gathers a block's entries in, kept from block to block:
+// offsets always, bytes where the image's cannot be taken as they are.
 struct Scratch {
-    BlockParts parts;  // offsets always; bytes where the image's cannot be taken as they are
+    EntryOffsets recordOffsets;
+    EntryOffsets setOffsets;
     std::vector<unsigned char> swapped;  // records of a big-endian image
+    std::vector<unsigned char> sets;
+    std::vector<unsigned char> hanYu;  // positions of a big-endian image
 };
 
 // A stored string is read whole; like the C string it once was, it ends at
@@ -160,17 +185,19 @@ void appendLittleEndian(const RecordView& record, std::vector<unsigned char>& ou
 }
 
 // The records of a block, checked, with their CIDs stored in the CID table.
-// Returns their bytes as stored in memory: the image's own, or for a
-// big-endian image a copy with the CIDs turned little-endian.
-const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageBlockHead& head,
-                                 Scratch& scratch) {
-    std::vector<std::size_t>& offsets = scratch.parts.recordOffsets;
+// Their bytes as stored in memory are the image's own, or for a big-endian
+// image a copy with the CIDs turned little-endian.
+EntryList readRecords(VarnokData& data, ImageReader& in, const ImageBlockHead& head,
+                      Scratch& scratch) {
     const unsigned char* const start = in.position();
-    offsets.reserve(1 + std::min<std::size_t>(head.records, in.remaining() / kRecordHeadSize));
+    // Each record read takes at least its head from the image.
+    std::size_t* const offsets = scratch.recordOffsets.start(
+        std::min<std::size_t>(head.records, in.remaining() / kRecordHeadSize));
+    std::size_t count = 0;
     scratch.swapped.clear();
     RecordView record;
     for (std::size_t i = 0; i < head.records && in.readRecord(record); ++i) {
-        offsets.push_back(static_cast<std::size_t>(in.position() - start));
+        offsets[++count] = static_cast<std::size_t>(in.position() - start);
         if (in.bigEndian()) {
             appendLittleEndian(record, scratch.swapped);
         }
@@ -179,7 +206,24 @@ const unsigned char* readRecords(VarnokData& data, ImageReader& in, const ImageB
             data.storeCid(record.cidEntry(k).cid, cp);
         }
     }
-    return in.bigEndian() ? scratch.swapped.data() : start;
+    return EntryList{offsets, count, in.bigEndian() ? scratch.swapped.data() : start};
+}
+
+// The reading sets of a block, checked, in the memory layout.
+EntryList readReadingSets(ImageReader& in, const ImageBlockHead& head, Scratch& scratch) {
+    // Each set read takes at least its counts from the image.
+    std::size_t* const offsets = scratch.setOffsets.start(
+        std::min<std::size_t>(head.readingSets, in.remaining() / kReadingSetHeadSize));
+    std::size_t count = 0;
+    scratch.sets.clear();
+    ReadingSetGatherer sets(scratch.sets, in.position(), in.position() + in.remaining());
+    ReadingSetView set;
+    for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
+        sets.add(set);
+        offsets[++count] = sets.size();
+    }
+    sets.flush();
+    return EntryList{offsets, count, scratch.sets.data()};
 }
 
 // The dictionary positions of a block, checked; returns their bytes in the
@@ -191,7 +235,7 @@ const unsigned char* readHanYu(ImageReader& in, const ImageBlockHead& head, Scra
     if (!in.bigEndian()) {
         return stored;
     }
-    std::vector<unsigned char>& copy = scratch.parts.hanYu;
+    std::vector<unsigned char>& copy = scratch.hanYu;
     copy.assign(stored, stored + kHanYuSize * count);
     for (std::size_t i = 0; i < count; ++i) {
         std::swap(copy[kHanYuSize * i + 1], copy[kHanYuSize * i + 2]);  // the page
@@ -207,25 +251,11 @@ bool readBlock(VarnokData& data, ImageReader& in, Scratch& scratch) {
     if (!in.readBlockHead(head)) {
         return false;
     }
-    scratch.parts.clear();
-    const unsigned char* records = readRecords(data, in, head, scratch);
-
-    std::vector<std::size_t>& setOffsets = scratch.parts.setOffsets;
-    setOffsets.reserve(1 + std::min<std::size_t>(head.readingSets, in.remaining() / 4));
-    ReadingSetView set;
-    ReadingSetGatherer sets(scratch.parts.sets, in.position(), in.position() + in.remaining());
-    for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
-        sets.add(set);
-        setOffsets.push_back(sets.size());
-    }
-    sets.flush();
+    const EntryList records = readRecords(data, in, head, scratch);
+    const EntryList sets = readReadingSets(in, head, scratch);
     std::size_t hanYuCount = 0;
     const unsigned char* hanYu = readHanYu(in, head, scratch, hanYuCount);
-
-    const BlockParts& parts = scratch.parts;
-    data.blocks.emplace_back(head.first, head.last,
-                             EntryList{parts.recordOffsets.data(), parts.recordCount(), records},
-                             parts.setList(), hanYu, hanYuCount);
+    data.blocks.emplace_back(head.first, head.last, records, sets, hanYu, hanYuCount);
     return in.fault() == ImageFault::None;
 }
 
