@@ -286,35 +286,22 @@ bool isPrintableAscii(unsigned char byte) {
 
 }  // namespace
 
-// Readings are mostly printable ASCII, taken byte by byte. Each run of other
-// bytes is validated as a whole and then decoded: an ASCII byte is a whole
-// character and never part of another, so cutting the text at ASCII bytes
-// keeps every valid sequence whole and every invalid one invalid.
+// Readings are mostly printable ASCII, taken byte by byte; any other
+// character is decoded once, by utfcpp's checked decoder, which throws where
+// the text is not UTF-8.
 bool isCleanReading(const char* text, std::size_t size) {
     const auto* it = reinterpret_cast<const unsigned char*>(text);
     const auto* const end = it + size;
-    while (it != end) {
-        while (it != end && isPrintableAscii(*it)) {
-            ++it;
-        }
-        if (it == end) {
-            break;
-        }
-        if (*it < 0x80) {
-            return false;  // C0 controls, space and DEL
-        }
-        const unsigned char* run = it;
-        while (run != end && *run >= 0x80) {
-            ++run;
-        }
-        if (utf8::find_invalid(it, run) != run) {
-            return false;
-        }
-        while (it != run) {
-            if (utf8::unchecked::next(it) <= 0x9F) {
-                return false;  // C1 controls
+    try {
+        while (it != end) {
+            if (isPrintableAscii(*it)) {
+                ++it;
+            } else if (*it < 0x80 || utf8::next(it, end) <= 0x9F) {
+                return false;  // C0 controls, space, DEL and C1 controls
             }
         }
+    } catch (const utf8::exception&) {
+        return false;
     }
     return true;
 }
