@@ -325,16 +325,22 @@ class ImageReader {
             return true;
         }
         // Each string is a length byte and its bytes; all must lie within.
+        // A length byte must stand before the end, and the last string end
+        // by it.
         const std::size_t strings = std::size_t{pos_[0]} + pos_[1] + pos_[2] + pos_[3];
-        const unsigned char* p = pos_ + kReadingSetHeadSize;
+        const std::size_t available = remaining();
+        std::size_t size = kReadingSetHeadSize;
         for (std::size_t k = strings; k > 0; --k) {
-            if (p == end_ || static_cast<std::size_t>(end_ - p) < std::size_t{1} + *p) {
+            if (size >= available) {
                 return fail(ImageFault::EndsInReadingSet);
             }
-            p += 1 + std::size_t{*p};
+            size += 1 + std::size_t{pos_[size]};
         }
-        set = ReadingSetView(pos_, static_cast<std::size_t>(p - pos_));
-        pos_ = p;
+        if (size > available) {
+            return fail(ImageFault::EndsInReadingSet);
+        }
+        set = ReadingSetView(pos_, size);
+        pos_ += size;
         return true;
     }
 

@@ -151,6 +151,7 @@ class ReadingSetGatherer {
         if (!keptAsStored(set, longRuns_.noneIn(set.bytes(), set.bytes() + set.size()))) {
             flush();
             appendChangedReadingSet(set, out_);
+            size_ = out_.size();
             return;
         }
         if (set.bytes() != runEnd_) {
@@ -158,9 +159,10 @@ class ReadingSetGatherer {
             runStart_ = set.bytes();
         }
         runEnd_ = set.bytes() + set.size();
+        size_ += set.size();
     }
     // The size of the sets gathered so far.
-    std::size_t size() const { return out_.size() + static_cast<std::size_t>(runEnd_ - runStart_); }
+    std::size_t size() const { return size_; }
     void flush() {
         out_.insert(out_.end(), runStart_, runEnd_);
         runStart_ = runEnd_ = nullptr;
@@ -171,6 +173,7 @@ class ReadingSetGatherer {
     LongRunFinder longRuns_;
     const unsigned char* runStart_ = nullptr;  // the run of kept sets not yet copied
     const unsigned char* runEnd_ = nullptr;
+    std::size_t size_ = 0;  // of out_ and the run
 };
 
 // Appends a record of a big-endian image in the memory layout, which
