@@ -74,8 +74,9 @@ constexpr std::uint8_t kFlagZefra = 0x20;
 constexpr std::uint8_t kFlagUnused = 0x40;
 constexpr std::uint8_t kFlagSecondUnicode = 0x80;
 
-static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14,
-              "the header and block head sizes are fixed by the format");
+static_assert(kMagicSize == 19 && kHeaderSize == 26 && kBlockHeadSize == 14 &&
+                  kReadingSetHeadSize == sizeof(std::uint32_t),
+              "the header, block head and reading set head sizes are fixed by the format");
 
 // Why an image stops being readable.
 enum class ImageFault : std::uint8_t {
@@ -154,6 +155,11 @@ struct HanYuValue {
     std::uint16_t page = 0;
     std::uint8_t position = 0;
     std::uint8_t isVirtual = 0;
+
+    // The position stored at p (5 bytes), in an image or in memory.
+    static HanYuValue at(const unsigned char* p, bool bigEndian) {
+        return HanYuValue{p[0], loadU16(p + 1, bigEndian), p[3], p[4]};
+    }
 };
 
 // A character record as stored, known to lie whole where it stands: in an
@@ -214,18 +220,29 @@ class ReadingSetView {
     std::size_t stringCount() const {
         return std::size_t{bytes_[0]} + bytes_[1] + bytes_[2] + bytes_[3];
     }
+    // Whether any list holds a string (most sets hold none).
+    bool hasStrings() const { return size_ > kReadingSetHeadSize; }
     // Calls fn(list, text, length) for each string in stored order, with the
     // string's bytes as stored (a string may hold NUL bytes).
     template <class Fn>
     void forEachString(Fn&& fn) const {
+        if (!hasStrings()) {
+            return;
+        }
+        // The reader took the set to end right after its last string, so
+        // while bytes are left a string is left, in this list or a later one.
         const unsigned char* p = bytes_ + kReadingSetHeadSize;
         const unsigned char* const end = bytes_ + size_;
-        for (int list = 0; list < kReadingLists; ++list) {
-            for (unsigned k = 0; k < count(list) && p < end; ++k) {
-                const std::size_t length = *p;
-                fn(list, reinterpret_cast<const char*>(p + 1), length);
-                p += 1 + length;
+        int list = 0;
+        unsigned left = count(0);  // strings of list not yet passed
+        while (p < end) {
+            while (left == 0 && list + 1 < kReadingLists) {
+                left = count(++list);
             }
+            const std::size_t length = *p;
+            fn(list, reinterpret_cast<const char*>(p + 1), length);
+            p += 1 + length;
+            --left;
         }
     }
     // The set's bytes as stored: counts, then the strings.
@@ -284,11 +301,15 @@ class ImageReader {
     }
 
     bool readRecord(RecordView& record) {
-        if (!ok() || remaining() < kRecordHeadSize || remaining() < RecordView::sizeOf(pos_)) {
+        if (!ok() || remaining() < kRecordHeadSize) {
+            return fail(ImageFault::EndsInRecord);
+        }
+        const std::size_t size = RecordView::sizeOf(pos_);
+        if (remaining() < size) {
             return fail(ImageFault::EndsInRecord);
         }
         record = RecordView(pos_, bigEndian_);
-        pos_ += record.size();
+        pos_ += size;
         return true;
     }
 
@@ -296,10 +317,17 @@ class ImageReader {
         if (!ok() || remaining() < kReadingSetHeadSize) {
             return fail(ImageFault::EndsInReadingSet);
         }
+        std::uint32_t counts;
+        std::memcpy(&counts, pos_, sizeof counts);
+        if (counts == 0) {  // most sets hold no string
+            set = ReadingSetView(pos_, kReadingSetHeadSize);
+            pos_ += kReadingSetHeadSize;
+            return true;
+        }
         // Each string is a length byte and its bytes; all must lie within.
         const std::size_t strings = std::size_t{pos_[0]} + pos_[1] + pos_[2] + pos_[3];
         const unsigned char* p = pos_ + kReadingSetHeadSize;
-        for (std::size_t k = 0; k < strings; ++k) {
+        for (std::size_t k = strings; k > 0; --k) {
             if (p == end_ || static_cast<std::size_t>(end_ - p) < std::size_t{1} + *p) {
                 return fail(ImageFault::EndsInReadingSet);
             }
@@ -314,7 +342,7 @@ class ImageReader {
         if (!ok() || remaining() < kHanYuSize) {
             return fail(ImageFault::EndsInDictionaryPosition);
         }
-        ref = HanYuValue{pos_[0], loadU16(pos_ + 1, bigEndian_), pos_[3], pos_[4]};
+        ref = HanYuValue::at(pos_, bigEndian_);
         pos_ += kHanYuSize;
         return true;
     }

@@ -49,20 +49,18 @@ std::size_t cutAtNul(const char* text, std::size_t length) {
 
 // Whether a reading set reads back as stored: no count and no string length
 // that needs a run of its own in memory (255), and no NUL byte in a string.
-// Readings are text, which holds neither 0x00 nor 0xFF: a set whose string
-// bytes hold neither is taken at once; any other is looked at string by
-// string.
-bool keptAsStored(const ReadingSetView& set) {
+// Readings are text, which holds neither 0x00 nor 0xFF: a set known to hold
+// no 0xFF at all (noLongRun) whose string bytes hold no 0x00 is taken at
+// once; any other is looked at string by string.
+bool keptAsStored(const ReadingSetView& set, bool noLongRun) {
+    const unsigned char* strings = set.bytes() + kReadingSetHeadSize;
+    if (noLongRun && std::memchr(strings, 0, set.size() - kReadingSetHeadSize) == nullptr) {
+        return true;
+    }
     for (int list = 0; list < kReadingLists; ++list) {
         if (set.count(list) == kLongRun) {
             return false;
         }
-    }
-    const unsigned char* strings = set.bytes() + kReadingSetHeadSize;
-    const std::size_t length = set.size() - kReadingSetHeadSize;
-    if (std::memchr(strings, 0, length) == nullptr &&
-        std::memchr(strings, kLongRun, length) == nullptr) {
-        return true;
     }
     bool kept = true;
     set.forEachString([&kept](int, const char* text, std::size_t size) {
@@ -71,16 +69,35 @@ bool keptAsStored(const ReadingSetView& set) {
     return kept;
 }
 
-// Appends a reading set in the memory layout: nothing for an empty set, the
-// set's bytes unchanged where they need no change, else set anew.
-void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out) {
-    if (set.stringCount() == 0) {
-        return;
+// Where the image's next byte 0xFF stands, looked for a window at a time
+// from the pieces asked about, which come in image order. Readings hold no
+// 0xFF, so for most blocks a few looks answer for all their reading sets.
+class LongRunFinder {
+  public:
+    // For the pieces in [from, imageEnd).
+    LongRunFinder(const unsigned char* from, const unsigned char* imageEnd)
+        : imageEnd_(imageEnd), clearUntil_(from) {}
+
+    // Whether [from, to) holds no 0xFF; from does not precede an earlier from.
+    bool noneIn(const unsigned char* from, const unsigned char* to) {
+        if (to > clearUntil_) {
+            const auto span = std::min(std::max(kWindow, static_cast<std::size_t>(to - from)),
+                                       static_cast<std::size_t>(imageEnd_ - from));
+            const void* found = std::memchr(from, kLongRun, span);
+            clearUntil_ = found != nullptr ? static_cast<const unsigned char*>(found) : from + span;
+        }
+        return to <= clearUntil_;
     }
-    if (keptAsStored(set)) {
-        out.insert(out.end(), set.bytes(), set.bytes() + set.size());
-        return;
-    }
+
+  private:
+    static constexpr std::size_t kWindow = 4096;
+    const unsigned char* imageEnd_;
+    const unsigned char* clearUntil_;  // no 0xFF from the last look to here
+};
+
+// Appends a reading set that does not read back as stored, set anew in the
+// memory layout.
+void appendChangedReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out) {
     for (int list = 0; list < kReadingLists; ++list) {
         appendRun(out, set.count(list));
     }
@@ -90,6 +107,46 @@ void appendReadingSet(const ReadingSetView& set, std::vector<unsigned char>& out
         out.insert(out.end(), text, text + kept);
     });
 }
+
+// Gathers a block's reading sets in the memory layout: nothing for an empty
+// set, the set's bytes unchanged where they need no change, else set anew.
+// Sets kept as stored follow one another in the image as in memory, but for
+// the empty sets between them, so each run of them is copied in one piece.
+class ReadingSetGatherer {
+  public:
+    // For the sets in [from, imageEnd).
+    ReadingSetGatherer(std::vector<unsigned char>& out, const unsigned char* from,
+                       const unsigned char* imageEnd)
+        : out_(out), longRuns_(from, imageEnd) {}
+
+    void add(const ReadingSetView& set) {
+        if (!set.hasStrings()) {
+            return;
+        }
+        if (!keptAsStored(set, longRuns_.noneIn(set.bytes(), set.bytes() + set.size()))) {
+            flush();
+            appendChangedReadingSet(set, out_);
+            return;
+        }
+        if (set.bytes() != runEnd_) {
+            flush();
+            runStart_ = set.bytes();
+        }
+        runEnd_ = set.bytes() + set.size();
+    }
+    // The size of the sets gathered so far.
+    std::size_t size() const { return out_.size() + static_cast<std::size_t>(runEnd_ - runStart_); }
+    void flush() {
+        out_.insert(out_.end(), runStart_, runEnd_);
+        runStart_ = runEnd_ = nullptr;
+    }
+
+  private:
+    std::vector<unsigned char>& out_;
+    LongRunFinder longRuns_;
+    const unsigned char* runStart_ = nullptr;  // the run of kept sets not yet copied
+    const unsigned char* runEnd_ = nullptr;
+};
 
 // Appends a record of a big-endian image in the memory layout, which
 // differs only in the byte order of the CIDs.
@@ -156,10 +213,12 @@ bool readBlock(VarnokData& data, ImageReader& in, Scratch& scratch) {
     std::vector<std::size_t>& setOffsets = scratch.parts.setOffsets;
     setOffsets.reserve(1 + std::min<std::size_t>(head.readingSets, in.remaining() / 4));
     ReadingSetView set;
+    ReadingSetGatherer sets(scratch.parts.sets, in.position(), in.position() + in.remaining());
     for (std::size_t i = 0; i < head.readingSets && in.readReadingSet(set); ++i) {
-        appendReadingSet(set, scratch.parts.sets);
-        setOffsets.push_back(scratch.parts.sets.size());
+        sets.add(set);
+        setOffsets.push_back(sets.size());
     }
+    sets.flush();
     std::size_t hanYuCount = 0;
     const unsigned char* hanYu = readHanYu(in, head, scratch, hanYuCount);
 

@@ -27,13 +27,17 @@ EntryIndex::EntryIndex(const std::size_t* offsets, std::size_t count, unsigned s
     : bases_(storage),
       rels_(storage + sizeof(std::size_t) * ((count >> shift) + 1)),
       shift_(shift) {
-    for (std::size_t i = 0; i <= count; ++i) {
-        const std::size_t base = offsets[(i >> shift) << shift];
-        if ((i & ((std::size_t{1} << shift) - 1)) == 0) {
-            std::memcpy(storage + sizeof base * (i >> shift), &base, sizeof base);
+    // Group by group: its base, then each entry's distance from it.
+    unsigned char* rels = storage + (rels_ - bases_);
+    const std::size_t groupSize = std::size_t{1} << shift;
+    for (std::size_t first = 0; first <= count; first += groupSize) {
+        const std::size_t base = offsets[first];
+        std::memcpy(storage + sizeof base * (first >> shift), &base, sizeof base);
+        const std::size_t end = std::min(first + groupSize, count + 1);
+        for (std::size_t i = first; i < end; ++i) {
+            const auto rel = static_cast<std::uint16_t>(offsets[i] - base);
+            std::memcpy(rels + 2 * i, &rel, sizeof rel);
         }
-        const auto rel = static_cast<std::uint16_t>(offsets[i] - base);
-        std::memcpy(storage + (rels_ - bases_) + 2 * i, &rel, sizeof rel);
     }
 }
 

@@ -232,10 +232,7 @@ class RangeBlock {
     ReadingSet readingSet(std::size_t i) const {
         return ReadingSet(sets_ + setIndex_.start(i), sets_ + setIndex_.start(i + 1));
     }
-    HanYuValue hanYu(std::size_t i) const {
-        const unsigned char* p = hanYu_ + kHanYuSize * i;
-        return HanYuValue{p[0], loadU16(p + 1, false), p[3], p[4]};
-    }
+    HanYuValue hanYu(std::size_t i) const { return HanYuValue::at(hanYu_ + kHanYuSize * i, false); }
 
     // The stored bytes of every record, and of every dictionary position,
     // in list order.

@@ -283,6 +283,34 @@ TEST(BinaryLoader, StringsAreReadWholeAndCutAtTheirFirstNul) {
     }
 }
 
+TEST(BinaryLoader, LongAndNulReadingsAmongManyReadBack) {
+    // Some kilobytes of readings, so that the sets span several of the
+    // loader's looks for a byte 0xFF: one reading of 255 bytes, whose length
+    // byte is 0xFF, and a later one with a NUL, where it is cut.
+    constexpr int kCharacters = 600;
+    const auto stored = [](int i) {
+        return i == 300   ? std::string(255, 'x')
+               : i == 500 ? std::string("c\0d", 3)
+                          : "reading-" + std::to_string(i);
+    };
+    ImageBuilder image;
+    image.header(1).blockHead(0x4E00, 0x4E00 + kCharacters - 1, kCharacters, kCharacters, 0);
+    for (int i = 0; i < kCharacters; ++i) {
+        image.record();
+    }
+    for (int i = 0; i < kCharacters; ++i) {
+        image.readingSet(stored(i));
+    }
+    VarnokMgr mgr;
+    ASSERT_EQ(loadBuf(mgr, image.image()), static_cast<int>(image.size()));
+    for (int i = 0; i < kCharacters; ++i) {
+        const std::string expected = i == 500 ? "c" : stored(i);
+        EXPECT_EQ(readings(mgr, 0x4E00 + i, norvane::kJapaneseKun),
+                  std::vector<std::string>{expected})
+            << i;
+    }
+}
+
 TEST(BinaryLoader, BlockCountIsUnsigned) {
     // 560 KB: the file loader reads it through many refills of its window.
     ImageBuilder image;

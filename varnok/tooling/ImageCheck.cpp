@@ -4,6 +4,7 @@
 
 #include <BinaryFormat.h>
 
+#include <array>
 #include <cstring>
 
 #include "UnihanText.h"
@@ -22,20 +23,35 @@ struct Fault {
     std::string reason;
 };
 
-unsigned popCount(unsigned bits) {
-    unsigned n = 0;
-    for (; bits != 0; bits &= bits - 1) {
-        ++n;
+// The radical-stroke count that goes with each source-flags byte: one
+// value per source flag, and a second kRSUnicode value with bit 7; or
+// kFlagsNeverSet for flags the import never sets (bit 6, or bit 7 without
+// a first kRSUnicode value).
+constexpr std::uint8_t kFlagsNeverSet = 0xFF;
+
+constexpr std::array<std::uint8_t, 256> radStrokeCountsByFlags() {
+    std::array<std::uint8_t, 256> counts{};
+    for (unsigned flags = 0; flags < counts.size(); ++flags) {
+        if ((flags & fmt::kFlagUnused) != 0 ||
+            ((flags & fmt::kFlagSecondUnicode) != 0 && (flags & 1) == 0)) {
+            counts[flags] = kFlagsNeverSet;
+            continue;
+        }
+        unsigned n = (flags & fmt::kFlagSecondUnicode) != 0 ? 1 : 0;
+        for (unsigned bits = flags & fmt::kFlagSources; bits != 0; bits &= bits - 1) {
+            ++n;
+        }
+        counts[flags] = static_cast<std::uint8_t>(n);
     }
-    return n;
+    return counts;
 }
+
+constexpr std::array<std::uint8_t, 256> kRadStrokeCounts = radStrokeCountsByFlags();
 
 void checkRecordFlags(const fmt::RecordView& record, std::size_t at) {
     const unsigned flags = record.sourceFlags();
-    const unsigned expected =
-        popCount(flags & fmt::kFlagSources) + ((flags & fmt::kFlagSecondUnicode) != 0 ? 1 : 0);
-    if ((flags & fmt::kFlagUnused) != 0 ||
-        ((flags & fmt::kFlagSecondUnicode) != 0 && (flags & 1) == 0)) {
+    const unsigned expected = kRadStrokeCounts[flags];
+    if (expected == kFlagsNeverSet) {
         throw Fault{at, "a character record has source flags the import never sets"};
     }
     if (record.radStrokeCount() != expected) {
@@ -120,26 +136,47 @@ void checkRange(const BlockInfo& block, const BlockInfo* previous, std::size_t i
     }
 }
 
+// Throws the reader's fault.
+[[noreturn]] void throwUnreadable(const fmt::ImageReader& in) {
+    throw Fault{in.faultOffset(), std::string("the image ") + in.faultReason()};
+}
+
 // Throws the reader's fault, if it met one.
 void requireReadable(const fmt::ImageReader& in) {
     if (in.fault() != fmt::ImageFault::None) {
-        throw Fault{in.faultOffset(), std::string("the image ") + in.faultReason()};
+        throwUnreadable(in);
     }
 }
 
-// Reads count pieces of one kind with read, a member of the reader, and
+// Reads count pieces of one kind with Read, a member of the reader (a
+// template argument, so that each read is compiled into the loop), and
 // hands each to check with the offset where it begins; stops at the first
 // piece the image does not hold whole.
-template <class Piece, class Check>
-void walkPieces(fmt::ImageReader& in, std::size_t count, bool (fmt::ImageReader::*read)(Piece&),
-                Check check) {
+template <class Piece, bool (fmt::ImageReader::*Read)(Piece&), class Check>
+void walkPieces(fmt::ImageReader& in, std::size_t count, Check check) {
     Piece piece;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = in.offset();
-        (in.*read)(piece);
-        requireReadable(in);
+        if (!(in.*Read)(piece)) {
+            throwUnreadable(in);
+        }
         check(piece, at);
     }
+}
+
+// The dictionary positions, of fixed size, are taken in one step: those the
+// image holds whole are checked in order, then the cut, if any, is reported.
+void walkPositions(fmt::ImageReader& in, std::size_t count, DatabaseCounts& counts) {
+    const std::size_t at = in.offset();
+    const unsigned char* stored = nullptr;
+    const std::size_t whole = in.readDictionaryPositions(count, stored);
+    for (std::size_t i = 0; i < whole; ++i) {
+        const fmt::HanYuValue ref =
+            fmt::HanYuValue::at(stored + fmt::kHanYuSize * i, in.bigEndian());
+        checkPosition(ref, at + fmt::kHanYuSize * i);
+        counts.hanYuPositions += isNoPosition(ref) ? 0 : 1;
+    }
+    requireReadable(in);
 }
 
 void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
@@ -149,28 +186,30 @@ void walkBlock(fmt::ImageReader& in, std::size_t index, Database& db) {
     requireReadable(in);
     const BlockInfo block{head.first, head.last, head.records, head.readingSets, head.hanYu};
     checkRange(block, db.blocks.empty() ? nullptr : &db.blocks.back(), index, at);
-    DatabaseCounts& counts = db.counts;
-    walkPieces(in, head.records, &fmt::ImageReader::readRecord,
-               [&counts](const fmt::RecordView& record, std::size_t recordAt) {
-                   checkRecordFlags(record, recordAt);
-                   checkRecordValues(record, recordAt);
-                   counts.radicalStrokeValues += record.radStrokeCount();
-                   counts.cidEntries += record.cidCount();
-               });
-    walkPieces(in, head.readingSets, &fmt::ImageReader::readReadingSet,
-               [&counts](const fmt::ReadingSetView& set, std::size_t setAt) {
-                   checkReadings(set, setAt);
-                   for (int list = 0; list < kReadingLists; ++list) {
-                       counts.readings[static_cast<std::size_t>(list)] += set.count(list);
-                   }
-               });
-    walkPieces(in, head.hanYu, &fmt::ImageReader::readDictionaryPosition,
-               [&counts](const fmt::HanYuValue& ref, std::size_t refAt) {
-                   checkPosition(ref, refAt);
-                   counts.hanYuPositions += isNoPosition(ref) ? 0 : 1;
-               });
+    // Counted in a copy, written back once the block is walked, so that the
+    // counts may stay in registers meanwhile.
+    DatabaseCounts counts = db.counts;
+    walkPieces<fmt::RecordView, &fmt::ImageReader::readRecord>(
+        in, head.records, [&counts](const fmt::RecordView& record, std::size_t recordAt) {
+            checkRecordFlags(record, recordAt);
+            checkRecordValues(record, recordAt);
+            counts.radicalStrokeValues += record.radStrokeCount();
+            counts.cidEntries += record.cidCount();
+        });
+    walkPieces<fmt::ReadingSetView, &fmt::ImageReader::readReadingSet>(
+        in, head.readingSets, [&counts](const fmt::ReadingSetView& set, std::size_t setAt) {
+            if (!set.hasStrings()) {
+                return;
+            }
+            checkReadings(set, setAt);
+            for (int list = 0; list < kReadingLists; ++list) {
+                counts.readings[static_cast<std::size_t>(list)] += set.count(list);
+            }
+        });
+    walkPositions(in, head.hanYu, counts);
     counts.records += head.records;
     counts.codePoints += head.records;
+    db.counts = counts;
     db.blocks.push_back(block);
 }
 

@@ -33,17 +33,29 @@ bool dropByteOrderMark(std::string& text);
 // Unicode's data can hold.
 //
 // Radical numbers: 1 to 214 (the KangXi radicals).
-bool isRadical(int radical);
+inline bool isRadical(int radical) {
+    return radical >= 1 && radical <= 214;
+}
 // Residual strokes of a radical-stroke value: a sign and one or two digits.
-bool isResidualStrokes(int strokes);
+inline bool isResidualStrokes(int strokes) {
+    return strokes >= -99 && strokes <= 99;
+}
 // kTotalStrokes: one to three digits, not 0, as far as a byte keeps it.
-bool isTotalStrokes(int strokes);
+inline bool isTotalStrokes(int strokes) {
+    return strokes >= 1 && strokes <= 255;
+}
 // A Japan1-6 entry: a CID of the collection (0 to 23057), radical 1 to 214,
 // strokes of the radical's form 1 to 99, residual strokes 0 to 99.
-bool isCidEntry(int cid, int radical, int formStrokes, int residualStrokes);
+inline bool isCidEntry(int cid, int radical, int formStrokes, int residualStrokes) {
+    return cid >= 0 && cid <= 23057 && isRadical(radical) && formStrokes >= 1 &&
+           formStrokes <= 99 && residualStrokes >= 0 && residualStrokes <= 99;
+}
 // A kHanYu position: volume 1 to 8, page of four digits, position 0 to 39,
 // virtual flag 0 to 3.
-bool isDictionaryPosition(int volume, int page, int position, int isVirtual);
+inline bool isDictionaryPosition(int volume, int page, int position, int isVirtual) {
+    return volume >= 1 && volume <= 8 && page >= 0 && page <= 9999 && position >= 0 &&
+           position <= 39 && isVirtual >= 0 && isVirtual <= 3;
+}
 // A reading: valid UTF-8 without control characters (C0, DEL, C1) and
 // without white space, which separates the readings of a value.
 bool isCleanReading(const char* text, std::size_t size);

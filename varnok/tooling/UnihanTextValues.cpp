@@ -280,32 +280,6 @@ bool vBeforeC(const std::vector<std::string_view>& tokens) {
     return false;
 }
 
-}  // namespace
-
-bool isRadical(int radical) {
-    return radical >= 1 && radical <= 214;
-}
-
-bool isResidualStrokes(int strokes) {
-    return strokes >= -99 && strokes <= 99;
-}
-
-bool isTotalStrokes(int strokes) {
-    return strokes >= 1 && strokes <= 255;
-}
-
-bool isCidEntry(int cid, int radical, int formStrokes, int residualStrokes) {
-    return cid >= 0 && cid <= 23057 && isRadical(radical) && formStrokes >= 1 &&
-           formStrokes <= 99 && residualStrokes >= 0 && residualStrokes <= 99;
-}
-
-bool isDictionaryPosition(int volume, int page, int position, int isVirtual) {
-    return volume >= 1 && volume <= 8 && page >= 0 && page <= 9999 && position >= 0 &&
-           position <= 39 && isVirtual >= 0 && isVirtual <= 3;
-}
-
-namespace {
-
 bool isPrintableAscii(unsigned char byte) {
     return byte - 0x21u < 0x5Eu;
 }

@@ -32,6 +32,20 @@ std::string withReading(const std::string& reading) {
         .image();
 }
 
+// Two characters whose second dictionary position is cut after two bytes.
+std::string withCutPosition(std::uint8_t firstVolume) {
+    return ImageBuilder()
+        .header(1)
+        .blockHead(0x4E00, 0x4E01, 2, 2, 2)
+        .record()
+        .record()
+        .readingSet()
+        .readingSet()
+        .position(firstVolume)
+        .bytes({1, 0})
+        .image();
+}
+
 constexpr const char* kUncleanReading =
     "the binary database mem is damaged at offset 46: a reading is not UTF-8 text without "
     "control characters";
@@ -52,6 +66,12 @@ const ImageCase kImageCases[] = {
     {"a reading with a sequence cut by ASCII", withReading("\xE6\xB0!"), kUncleanReading},
     {"a reading beyond U+10FFFF", withReading("\xF4\x90\x80\x80"), kUncleanReading},
     {"a reading with a lone continuation byte", withReading("a\x80"), kUncleanReading},
+    {"cut in a dictionary position", withCutPosition(1),
+     "the binary database mem is damaged at offset 65: the image ends inside a dictionary "
+     "position"},
+    {"a bad dictionary position before a cut one", withCutPosition(9),
+     "the binary database mem is damaged at offset 60: a dictionary position holds values no "
+     "kHanYu value gives"},
 };
 
 class OpenImage : public testing::TestWithParam<ImageCase> {};
