@@ -151,9 +151,12 @@ function unitsText(units, at, n) {
     case 5:
       return from(units[at], units[at + 1], units[at + 2], units[at + 3], units[at + 4]);
     case 6:
-      return from(units[at], units[at + 1], units[at + 2], units[at + 3], units[at + 4], units[at + 5]);
-    default:
-      return n <= 64 ? from.apply(null, units.subarray(at, at + n)) : utf16.decode(units.subarray(at, at + n));
+      return from(units[at], units[at + 1], units[at + 2], units[at + 3], units[at + 4],
+        units[at + 5]);
+    default: {
+      const slice = units.subarray(at, at + n);
+      return n <= 64 ? from.apply(null, slice) : utf16.decode(slice);
+    }
   }
 }
 
@@ -208,6 +211,7 @@ function recordReader() {
   // function written for that shape, whose object literal V8 makes in one
   // step. Shapes form a tree by key index.
   const root = { next: [], make: undefined, names: [] };
+  const shapeAfter = (shape, name) => ({ next: [], make: undefined, names: [...shape.names, name] });
   function shapeMaker(shape) {
     const members = shape.names.map((name, i) => {
       const literal = JSON.stringify(name);
@@ -222,7 +226,7 @@ function recordReader() {
     let shape = root;
     for (let token = words[at++]; token !== END; token = words[at++]) {
       const index = keyIndex(token);
-      shape = shape.next[index] ??= { next: [], make: undefined, names: [...shape.names, keys[index]] };
+      shape = shape.next[index] ??= shapeAfter(shape, keys[index]);
       values.push(value());
     }
     return (shape.make ??= shapeMaker(shape))(values);

@@ -17,16 +17,19 @@ const hostCli = process.argv[2] ?? here('../../build-wasm/js/host/bin/varnok-cli
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 
-// Median over rounds of the time per call of fn over every item, in ns.
-function perCall(items, fn, rounds = 5) {
+// The time per call of fn over every item, in ns, in each of rounds.
+function timesPerCall(items, fn, rounds) {
   const times = [];
   for (let round = 0; round < rounds; ++round) {
     const started = process.hrtime.bigint();
     for (const item of items) fn(item);
     times.push(Number(process.hrtime.bigint() - started) / items.length);
   }
-  return median(times);
+  return times;
 }
+
+// Median over rounds of the time per call of fn over every item, in ns.
+const perCall = (items, fn, rounds = 5) => median(timesPerCall(items, fn, rounds));
 
 function msOf(fn, rounds = 5) {
   const times = [];
@@ -65,7 +68,10 @@ for (let i = 0; i < 5; ++i) {
   reopen.push(performance.now() - started);
 }
 const codePoints = shuffled([...db.codePoints()]);
-const varnokGet = perCall(codePoints, (cp) => db.get(cp), 3);
+// The first pass over every code point builds the frozen parts that later
+// records share.
+const getTimes = timesPerCall(codePoints, (cp) => db.get(cp), 3);
+const varnokGet = median(getTimes);
 const varnokRadical = perCall(codePoints, (cp) => db.radical(cp, { source: 'kRSUnicode' }));
 const varnokFind = msOf(() => db.find({ radical: 162 }));
 
@@ -131,7 +137,8 @@ const us = (ns) => `${(ns / 1000).toFixed(2)} µs`;
 const ms = (value) => `${value.toFixed(1)} ms`;
 report('open (instantiate + load)', `${ms(firstOpen)} (again: ${ms(median(reopen))})`,
   `${ms(mapOpen)} (JSON.parse + Map)`, ms(sqliteOpen));
-report('get, random order', us(varnokGet), us(mapGet), us(sqliteGet));
+report('get, random order', `${us(varnokGet)} (first pass: ${us(getTimes[0])})`, us(mapGet),
+  us(sqliteGet));
 report('radical, random order', `${varnokRadical.toFixed(0)} ns`, `${mapRadical.toFixed(0)} ns`,
   us(sqliteRadical));
 report('find({ radical: 162 })', ms(varnokFind), ms(mapFind), ms(sqliteFind));
