@@ -7,11 +7,12 @@
 //
 // A block is kept in the file's own layout, so a load checks each entry with
 // the reader and copies: the records of a little-endian image in one piece,
-// the reading sets one by one (an empty set takes no bytes in memory), the
-// dictionary positions in one piece. Input is never trusted further than its
-// own length: an entry is taken only when the image holds it whole, and
-// every list is sized from what was read, not from what a count claims, so a
-// load allocates in proportion to its input.
+// the reading sets in runs of those kept as stored (an empty set takes no
+// bytes in memory), the dictionary positions in one piece. Input is never
+// trusted further than its own length: an entry is taken only when the image
+// holds it whole, and every list is sized from what was read, or from what
+// the rest of the image can hold, not from what a count claims, so a load
+// allocates in proportion to its input.
 #include <algorithm>
 #include <cstring>
 #include <memory>
