@@ -217,18 +217,12 @@ class ReadingSetView {
 
     // Strings in list 0 to 3.
     std::uint8_t count(int list) const { return bytes_[list]; }
-    std::size_t stringCount() const {
-        return std::size_t{bytes_[0]} + bytes_[1] + bytes_[2] + bytes_[3];
-    }
     // Whether any list holds a string (most sets hold none).
     bool hasStrings() const { return size_ > kReadingSetHeadSize; }
     // Calls fn(list, text, length) for each string in stored order, with the
     // string's bytes as stored (a string may hold NUL bytes).
     template <class Fn>
     void forEachString(Fn&& fn) const {
-        if (!hasStrings()) {
-            return;
-        }
         // The reader took the set to end right after its last string, so
         // while bytes are left a string is left, in this list or a later one.
         const unsigned char* p = bytes_ + kReadingSetHeadSize;
