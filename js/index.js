@@ -133,8 +133,8 @@ function deepFreeze(value) {
 
 // A text of n UTF-16 code units from units[at]. The texts of a record are
 // short, and a short string is made fastest with its units as arguments;
-// a long one is decoded.
-const utf16 = new TextDecoder('utf-16le');
+// a long one is decoded, a leading U+FEFF kept as a character of the text.
+const utf16 = new TextDecoder('utf-16le', { ignoreBOM: true });
 function unitsText(units, at, n) {
   const from = String.fromCharCode;
   switch (n) {

@@ -61,7 +61,8 @@ test('texts of any length and plane come whole', { skip: !hostCli }, async () =>
     const text = join(folder, 'texts.txt');
     const binary = join(folder, 'texts.bin');
     writeFileSync(text, ['U+4E00\tkRSUnicode\t1.0', `U+4E00\tkMandarin\tyī 𠀀a${'ā𠀀'.repeat(30)}`,
-      'U+4E00\tkJapaneseKun\tHITO𠀀', 'U+20000\tkJapaneseOn\t𠀀𠀁𠀂𠀃'].join('\n') + '\n');
+      'U+4E00\tkJapaneseKun\tHITO𠀀', 'U+20000\tkJapaneseOn\t𠀀𠀁𠀂𠀃',
+      `U+20000\tkMandarin\t\uFEFF${'ā'.repeat(70)}`].join('\n') + '\n');
     execFileSync(hostCli, ['build', text, '-o', binary], { stdio: 'ignore' });
     const small = await Database.fromBytes(readFileSync(binary));
     const expected = toolRecords([0x4e00, 0x20000], binary);
