@@ -56,7 +56,8 @@ function loadModule() {
       options.instantiateWasm = (imports, receive) => {
         compiling
           .then((compiled) => WebAssembly.instantiate(compiled, imports))
-          .then((instance) => receive(instance), failed);
+          .then((instance) => receive(instance))
+          .catch(failed);
         return {};
       };
     } else {
