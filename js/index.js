@@ -29,8 +29,8 @@ let modulePromise;
 
 // Node's file system. getBuiltinModule (Node 20.16 and later) spares the
 // few milliseconds of a first dynamic import. The package's own files are
-// read at once: while the database is read, the module compiles on other
-// threads.
+// read at once, without yielding: open() reads the module's and then the
+// bundled database, and only after both does the module begin to compile.
 async function nodeFileSystem() {
   return process.getBuiltinModule?.('node:fs') ?? import('node:fs');
 }
@@ -50,8 +50,8 @@ function loadModule() {
     });
     if (inNode) {
       // Under Node the loader would fetch() a file path. The module is
-      // compiled from the package's bytes here, from now on, while the
-      // caller goes on (to read the database).
+      // compiled from the package's bytes, on other threads, while the
+      // loader's JavaScript starts.
       const compiling = WebAssembly.compile(await readPackageFile('varnok-wasm.wasm'));
       options.instantiateWasm = (imports, receive) => {
         compiling
@@ -438,7 +438,8 @@ export class Database {
  * browser from beside this module, or from options.url.
  */
 export async function open({ url } = {}) {
-  // The database is read while the module is compiled.
+  // The database is fetched while the module is fetched and compiled; the
+  // bundled one under Node is read before the module compiles.
   const [, bytes] = await Promise.all([loadModule(), readDatabase(url)]);
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }
