@@ -344,8 +344,12 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    const tokens = this.#open().writeRecord(this.#cp(ch));
-    if (tokens === 0) {
+    const native = this.#open();
+    const tokens = native.writeRecord(this.#cp(ch));
+    if (tokens <= 0) {
+      if (tokens < 0) {
+        throw new VarnokError('out of memory');
+      }
       return undefined;
     }
     let heap = this.#heap;
@@ -356,7 +360,13 @@ export class Database {
     }
     const tokensAt = heap.unsigned[this.#layout] >>> 2;
     const textsAt = heap.unsigned[this.#layout + 1] >>> 1;
-    return this.#readRecord(heap.words, tokensAt, heap.units, textsAt);
+    try {
+      return this.#readRecord(heap.words, tokensAt, heap.units, textsAt);
+    } catch (e) {
+      // The parts this record numbered are not all kept here.
+      native.forgetParts();
+      throw e;
+    }
   }
 
   /** True when the database holds data for the character. */
