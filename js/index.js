@@ -29,8 +29,8 @@ let modulePromise;
 
 // Node's file system. getBuiltinModule (Node 20.16 and later) spares the
 // few milliseconds of a first dynamic import. The package's own files are
-// read at once: while the database is read, the module compiles on other
-// threads.
+// read at once, without yielding: open() reads the module's and then the
+// bundled database, and only after both does the module begin to compile.
 async function nodeFileSystem() {
   return process.getBuiltinModule?.('node:fs') ?? import('node:fs');
 }
@@ -50,13 +50,14 @@ function loadModule() {
     });
     if (inNode) {
       // Under Node the loader would fetch() a file path. The module is
-      // compiled from the package's bytes here, from now on, while the
-      // caller goes on (to read the database).
+      // compiled from the package's bytes, on other threads, while the
+      // loader's JavaScript starts.
       const compiling = WebAssembly.compile(await readPackageFile('varnok-wasm.wasm'));
       options.instantiateWasm = (imports, receive) => {
         compiling
           .then((compiled) => WebAssembly.instantiate(compiled, imports))
-          .then((instance) => receive(instance), failed);
+          .then((instance) => receive(instance))
+          .catch(failed);
         return {};
       };
     } else {
@@ -133,8 +134,8 @@ function deepFreeze(value) {
 
 // A text of n UTF-16 code units from units[at]. The texts of a record are
 // short, and a short string is made fastest with its units as arguments;
-// a long one is decoded.
-const utf16 = new TextDecoder('utf-16le');
+// a long one is decoded, a leading U+FEFF kept as a character of the text.
+const utf16 = new TextDecoder('utf-16le', { ignoreBOM: true });
 function unitsText(units, at, n) {
   const from = String.fromCharCode;
   switch (n) {
@@ -343,8 +344,12 @@ export class Database {
 
   /** The record of a character (the tool's JSON object, frozen), or undefined. */
   get(ch) {
-    const tokens = this.#open().writeRecord(this.#cp(ch));
-    if (tokens === 0) {
+    const native = this.#open();
+    const tokens = native.writeRecord(this.#cp(ch));
+    if (tokens <= 0) {
+      if (tokens < 0) {
+        throw new VarnokError('out of memory');
+      }
       return undefined;
     }
     let heap = this.#heap;
@@ -355,7 +360,13 @@ export class Database {
     }
     const tokensAt = heap.unsigned[this.#layout] >>> 2;
     const textsAt = heap.unsigned[this.#layout + 1] >>> 1;
-    return this.#readRecord(heap.words, tokensAt, heap.units, textsAt);
+    try {
+      return this.#readRecord(heap.words, tokensAt, heap.units, textsAt);
+    } catch (e) {
+      // The parts this record numbered are not all kept here.
+      native.forgetParts();
+      throw e;
+    }
   }
 
   /** True when the database holds data for the character. */
@@ -437,7 +448,8 @@ export class Database {
  * browser from beside this module, or from options.url.
  */
 export async function open({ url } = {}) {
-  // The database is read while the module is compiled.
+  // The database is fetched while the module is fetched and compiled; the
+  // bundled one under Node is read before the module compiles.
   const [, bytes] = await Promise.all([loadModule(), readDatabase(url)]);
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }

@@ -82,12 +82,21 @@ class KnownParts {
         if (known_ == kMaxParts) {
             return -1;
         }
-        slots_[at] = {hash, static_cast<std::uint32_t>(stored_.size())};
-        // Stored as its number, its length and its words, which lie together.
+        // Stored as its number, its length and its words, which lie together;
+        // the slot names it once it is stored whole.
+        const auto storedAt = static_cast<std::uint32_t>(stored_.size());
         stored_.push_back(static_cast<std::int32_t>(known_));
         stored_.push_back(static_cast<std::int32_t>(count));
         stored_.insert(stored_.end(), words, words + count);
+        slots_[at] = {hash, storedAt};
         return static_cast<std::int32_t>(known_++);
+    }
+
+    // Forgets every part: numbers start again from 0.
+    void forget() {
+        slots_.clear();
+        stored_.clear();
+        known_ = 0;
     }
 
   private:
@@ -173,6 +182,10 @@ class RecordTokens final : public varnok_tooling::JsonWriter {
         texts.clear();
         open_.clear();
     }
+
+    // Numbers parts afresh, so that each goes whole once more before it goes
+    // as a number: for a record that did not reach JavaScript whole.
+    void forgetParts() { known_.forget(); }
 
     void beginObject() override { begin(kObject); }
     void endObject() override { end(); }
@@ -359,18 +372,26 @@ class JsDatabase {
     }
 
     // Writes the record of cp as tokens (RecordTokens) and returns their
-    // number: 0 when the database holds nothing for cp. recordLayout()
-    // tells where they lie until the next call.
-    std::size_t writeRecord(int cp) {
+    // number: 0 when the database holds nothing for cp, -1 when memory ran
+    // out. recordLayout() tells where they lie until the next call.
+    int writeRecord(int cp) {
         record_.clear();
-        varnok_tooling::lookUpCharacter(db_->mgr, static_cast<char32_t>(cp), data_);
-        if (!data_.found) {
-            return 0;
+        try {
+            varnok_tooling::lookUpCharacter(db_->mgr, static_cast<char32_t>(cp), data_);
+            if (!data_.found) {
+                return 0;
+            }
+            varnok_tooling::writeJson(data_, record_);
+        } catch (const std::bad_alloc&) {
+            forgetParts();
+            return -1;
         }
-        varnok_tooling::writeJson(data_, record_);
         layout_ = {address(record_.tokens.data()), address(record_.texts.data())};
-        return record_.tokens.size();
+        return static_cast<int>(record_.tokens.size());
     }
+
+    // For a record cut short, here or while JavaScript read it.
+    void forgetParts() { record_.forgetParts(); }
 
     // The address of two 32-bit numbers that say where the last record
     // lies: its tokens and its texts. Fixed for the life of the database,
@@ -528,6 +549,7 @@ EMSCRIPTEN_BINDINGS(varnok) {
         .function("load", &JsDatabase::load)
         .function("writeRecord", &JsDatabase::writeRecord)
         .function("recordLayout", &JsDatabase::recordLayout)
+        .function("forgetParts", &JsDatabase::forgetParts)
         .function("has", &JsDatabase::has)
         .function("radical", &JsDatabase::radical)
         .function("strokes", &JsDatabase::strokes)

@@ -2,9 +2,12 @@
 // refused input and the binary round trip, through the public API.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
 import { Database, DatabaseError, InvalidArgumentError, open, version } from '../index.js';
@@ -61,7 +64,8 @@ test('texts of any length and plane come whole', { skip: !hostCli }, async () =>
     const text = join(folder, 'texts.txt');
     const binary = join(folder, 'texts.bin');
     writeFileSync(text, ['U+4E00\tkRSUnicode\t1.0', `U+4E00\tkMandarin\tyī 𠀀a${'ā𠀀'.repeat(30)}`,
-      'U+4E00\tkJapaneseKun\tHITO𠀀', 'U+20000\tkJapaneseOn\t𠀀𠀁𠀂𠀃'].join('\n') + '\n');
+      'U+4E00\tkJapaneseKun\tHITO𠀀', 'U+20000\tkJapaneseOn\t𠀀𠀁𠀂𠀃',
+      `U+20000\tkMandarin\t\uFEFF${'ā'.repeat(70)}`].join('\n') + '\n');
     execFileSync(hostCli, ['build', text, '-o', binary], { stdio: 'ignore' });
     const small = await Database.fromBytes(readFileSync(binary));
     const expected = toolRecords([0x4e00, 0x20000], binary);
@@ -183,6 +187,31 @@ test('bad input throws the error of its kind, with the message of the tool', asy
       e instanceof Error && message.test(e.message), description);
   }
   await assert.rejects(Database.fromBytes('bytes'), InvalidArgumentError);
+});
+
+test('a WebAssembly module that cannot be made ready rejects', async () => {
+  // A copy of the package's entry beside broken bytes in place of the module.
+  const folder = mkdtempSync(join(tmpdir(), 'varnok-js-'));
+  const broken = [
+    ['not WebAssembly', Buffer.from('garbage!')],
+    ['empty, exports nothing', Buffer.from('\0asm\x01\0\0\0', 'latin1')],
+    ['an import nobody gives', Buffer.from(
+      '\0asm\x01\0\0\0\x01\x04\x01\x60\0\0\x02\x0e\x01\x01a\x08nonesuch\0\0', 'latin1')],
+  ];
+  try {
+    for (const [i, [description, wasm]] of broken.entries()) {
+      const copy = join(folder, String(i));
+      mkdirSync(join(copy, 'dist'), { recursive: true });
+      copyFileSync(new URL('../index.js', import.meta.url), join(copy, 'index.js'));
+      copyFileSync(new URL('../dist/varnok-wasm.js', import.meta.url),
+        join(copy, 'dist', 'varnok-wasm.js'));
+      writeFileSync(join(copy, 'dist', 'varnok-wasm.wasm'), wasm);
+      const entry = await import(pathToFileURL(join(copy, 'index.js')).href);
+      await assert.rejects(entry.Database.fromBytes(new Uint8Array()), Error, description);
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('toBytes gives the database back byte for byte', async () => {

@@ -2,7 +2,7 @@
 // tarball into an empty project without network, and use it from there.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,6 +32,16 @@ test('the packed tarball installs offline into an empty project and opens its da
     "const r = db.get('辻');",
     'console.log(r.codepoint, r.radicalStrokes.kRSUnicode[0].radical, db.size);',
   ].join('\n'));
-  const out = execFileSync(process.execPath, ['use.mjs'], { cwd: project, encoding: 'utf8' });
-  assert.equal(out, 'U+8FBB 162 102998\n');
+  const use = (script) => execFileSync(process.execPath, [script],
+    { cwd: project, encoding: 'utf8', stdio: 'pipe', timeout: 60000 });
+  assert.equal(use('use.mjs'), 'U+8FBB 162 102998\n');
+  // Node before 20.16, without process.getBuiltinModule.
+  writeFileSync(join(project, 'older.mjs'),
+    "delete process.getBuiltinModule;\nawait import('./use.mjs');\n");
+  assert.equal(use('older.mjs'), 'U+8FBB 162 102998\n');
+  // A module that cannot be compiled fails the open, and leaves nothing waiting.
+  const wasm = join(project, 'node_modules', 'varnok', 'dist', 'varnok-wasm.wasm');
+  writeFileSync(wasm, readFileSync(wasm).subarray(0, 1000));
+  assert.throws(() => use('use.mjs'),
+    (e) => e.status === 1 && /CompileError/.test(e.stderr), 'a damaged module');
 });
