@@ -53,6 +53,16 @@ constexpr const char* kUncleanReading =
 const ImageCase kImageCases[] = {
     {"two blocks", ImageBuilder().header(2).block(0x4E00, 2).block(0x4E10, 1).image(), ""},
     {"big-endian", ImageBuilder(true).header(1).block(0x20000, 3).image(), ""},
+    // Page 40 read in the other byte order would be 10240, beyond any page.
+    {"big-endian, a dictionary page of two bytes",
+     ImageBuilder(true)
+         .header(1)
+         .blockHead(0x20000, 0x20000, 1, 1, 1)
+         .record()
+         .readingSet()
+         .position(1, 40)
+         .image(),
+     ""},
     {"no magic", "zefra varnok binar", "not a varnok database or Unihan text: mem"},
     {"cut in a record", ImageBuilder().header(1).blockHead(1, 1, 1, 1, 1).bytes({1, 1}).image(),
      "the binary database mem is damaged at offset 40: the image ends inside a character record"},
