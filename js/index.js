@@ -27,16 +27,12 @@ export class InvalidArgumentError extends VarnokError {}
 
 let modulePromise;
 
-// Node's file system. getBuiltinModule (Node 20.16 and later) spares the
-// few milliseconds of a first dynamic import. The package's own files are
-// read at once, without yielding: open() reads the module's and then the
-// bundled database, and only after both does the module begin to compile.
-async function nodeFileSystem() {
-  return process.getBuiltinModule?.('node:fs') ?? import('node:fs');
-}
-
+// A file of the package, read at once. Node's getBuiltinModule (20.16 and
+// later) spares the few milliseconds of a first dynamic import, and the
+// wait for it: the module's bytes are read, and begin to compile, before
+// open() reads the bundled database.
 async function readPackageFile(name) {
-  const { readFileSync } = await nodeFileSystem();
+  const { readFileSync } = process.getBuiltinModule?.('node:fs') ?? (await import('node:fs'));
   return readFileSync(new URL(`./dist/${name}`, import.meta.url));
 }
 
@@ -448,8 +444,8 @@ export class Database {
  * browser from beside this module, or from options.url.
  */
 export async function open({ url } = {}) {
-  // The database is fetched while the module is fetched and compiled; the
-  // bundled one under Node is read before the module compiles.
+  // The database is fetched, or under Node read, while the module is
+  // fetched and compiled.
   const [, bytes] = await Promise.all([loadModule(), readDatabase(url)]);
   return Database.fromBytes(bytes, url === undefined ? DEFAULT_DATABASE : String(url));
 }
